@@ -1,0 +1,98 @@
+// The error kinds of every layer. Callers tell failures apart by catching
+// the kind; argument errors carry the name of the offending parameter.
+//
+// Every kind derives from engine::Error, so "any failure of ours" is one
+// catch clause. The higher layers re-export these names (foundation/errors.hpp)
+// and add their own fixed-message errors on top.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A bad argument. The message ends with " (Parameter 'name')".
+class ArgumentError : public Error {
+public:
+    ArgumentError(std::string_view message, std::string paramName);
+    [[nodiscard]] const std::string& ParamName() const noexcept { return paramName_; }
+
+private:
+    std::string paramName_;
+};
+
+class ArgumentNullError : public ArgumentError {
+public:
+    explicit ArgumentNullError(std::string paramName);
+    ArgumentNullError(std::string paramName, std::string_view message);
+};
+
+// An argument outside its valid range; the offending value is kept as text.
+class ArgumentOutOfRangeError : public ArgumentError {
+public:
+    ArgumentOutOfRangeError(std::string paramName, std::string actualValue,
+                            std::string_view message = "Specified argument was out of the range of valid values.");
+    [[nodiscard]] const std::string& ActualValue() const noexcept { return actualValue_; }
+
+private:
+    std::string actualValue_;
+};
+
+// An index outside a list. Always raised before the list is touched.
+class RangeError : public Error {
+public:
+    RangeError(long long index, std::size_t count);
+    explicit RangeError(std::string_view message);
+};
+
+class KeyNotFoundError : public Error {
+public:
+    explicit KeyNotFoundError(std::string_view key);
+};
+
+class NotSupportedError : public Error {
+public:
+    using Error::Error;
+};
+
+// A call that is valid in general but not in the object's current state.
+class InvalidOperationError : public Error {
+public:
+    using Error::Error;
+};
+
+class OperationCancelledError : public Error {
+public:
+    OperationCancelledError() : Error("The operation was canceled.") {}
+    using Error::Error;
+};
+
+class TimeoutError : public Error {
+public:
+    TimeoutError() : Error("The operation has timed out.") {}
+    using Error::Error;
+};
+
+// A file that cannot be found, read or written; names the path.
+class FileSystemError : public Error {
+public:
+    FileSystemError(std::string path, std::string_view what);
+    [[nodiscard]] const std::string& Path() const noexcept { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Text that does not read as the expected kind of value.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace engine
