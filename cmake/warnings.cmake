@@ -12,3 +12,16 @@ function(coralind_layer_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# One static library per layer; a layer with no sources yet is an interface
+# library so that the layers above still link through it.
+function(coralind_layer_library name sources)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    coralind_strict_warnings(${name})
+    set(${name}_scope PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    set(${name}_scope INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -55,7 +55,7 @@ public:
 
     [[nodiscard]] virtual const TypeInfo& GetType() const;
 
-    [[nodiscard]] const std::string& GetName() const noexcept { return name_; }
+    [[nodiscard]] virtual const std::string& GetName() const noexcept { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
     [[nodiscard]] ObjectHandle Handle() const noexcept { return handle_; }

@@ -1,0 +1,230 @@
+#include "engine/core/frame_loop.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/core/component.hpp"
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/time/time.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kUpdate = 0;
+constexpr int kLateUpdate = 1;
+constexpr int kFixedUpdate = 2;
+constexpr std::uint8_t kListPhase[3] = {kPhaseUpdate, kPhaseLateUpdate, kPhaseFixedUpdate};
+constexpr const char* kMomentName[3] = {"OnUpdate", "OnLateUpdate", "OnFixedUpdate"};
+
+} // namespace
+
+FrameLoop::FrameLoop() {
+    for (auto& list : lists_) list.reserve(1024);
+    toStart_.reserve(256);
+    starting_.reserve(256);
+    joining_.reserve(256);
+    toDestroy_.reserve(256);
+}
+
+FrameLoop::~FrameLoop() = default;
+
+FrameLoop::HookId FrameLoop::AddHook(FramePhase phase, std::function<void()> hook, HookPlacement placement, int order) {
+    Hook h{nextHook_++, phase, placement, order, std::move(hook)};
+    const HookId id = h.id;
+    if (runningHooks_) {
+        addedHooks_.push_back(std::move(h));
+    } else {
+        auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
+        hooks_.insert(at, std::move(h));
+    }
+    return id;
+}
+
+void FrameLoop::RemoveHook(HookId id) {
+    if (runningHooks_) {
+        removedHooks_.push_back(id);
+        for (Hook& h : hooks_)
+            if (h.id == id) h.fn = nullptr;
+        return;
+    }
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(addedHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void FrameLoop::RunHooks(FramePhase phase, HookPlacement placement) {
+    runningHooks_ = true;
+    for (Hook& h : hooks_) {
+        if (h.phase != phase || h.placement != placement || !h.fn) continue;
+        try {
+            h.fn();
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("A frame hook failed: {}", e.what()));
+        } catch (...) {
+            Log::Error("A frame hook failed with an unknown error");
+        }
+    }
+    runningHooks_ = false;
+    if (!removedHooks_.empty()) {
+        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+        removedHooks_.clear();
+    }
+    if (!addedHooks_.empty()) {
+        for (Hook& h : addedHooks_) {
+            auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
+            hooks_.insert(at, std::move(h));
+        }
+        addedHooks_.clear();
+    }
+}
+
+void FrameLoop::RunFrame(Time& time) {
+    inFrame_ = true;
+    time.BeginFrame();
+
+    phase_ = FramePhase::FrameStart;
+    RunHooks(FramePhase::FrameStart, HookPlacement::BeforeComponents);
+    RunStarts();
+    RunHooks(FramePhase::FrameStart, HookPlacement::AfterComponents);
+
+    while (time.FixedStepDue()) {
+        time.BeginFixedStep();
+        phase_ = FramePhase::FixedUpdate;
+        RunHooks(FramePhase::FixedUpdate, HookPlacement::BeforeComponents);
+        RunPhase(FramePhase::FixedUpdate, kFixedUpdate, &Component::OnFixedUpdate);
+        RunHooks(FramePhase::FixedUpdate, HookPlacement::AfterComponents);
+        time.EndFixedStep();
+    }
+
+    phase_ = FramePhase::Update;
+    RunHooks(FramePhase::Update, HookPlacement::BeforeComponents);
+    RunPhase(FramePhase::Update, kUpdate, &Component::OnUpdate);
+    RunHooks(FramePhase::Update, HookPlacement::AfterComponents);
+
+    phase_ = FramePhase::LateUpdate;
+    RunHooks(FramePhase::LateUpdate, HookPlacement::BeforeComponents);
+    RunPhase(FramePhase::LateUpdate, kLateUpdate, &Component::OnLateUpdate);
+    RunHooks(FramePhase::LateUpdate, HookPlacement::AfterComponents);
+
+    phase_ = FramePhase::Render;
+    RunHooks(FramePhase::Render, HookPlacement::BeforeComponents);
+    RunHooks(FramePhase::Render, HookPlacement::AfterComponents);
+
+    phase_ = FramePhase::EndOfFrame;
+    RunHooks(FramePhase::EndOfFrame, HookPlacement::BeforeComponents);
+    FlushDestroyQueue();
+    RunHooks(FramePhase::EndOfFrame, HookPlacement::AfterComponents);
+    inFrame_ = false;
+}
+
+void FrameLoop::RunPhase(FramePhase, int listIndex, void (Component::*moment)()) {
+    List& list = lists_[listIndex];
+    // The list does not grow while it is walked: components join only in
+    // RunStarts. Leaving components turn their slot into a hole.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            (c->*moment)();
+        } catch (...) {
+            Lifecycle::ReportFailure(*c, kMomentName[listIndex], std::current_exception());
+        }
+    }
+    if (holes_[listIndex]) Compact(listIndex);
+}
+
+void FrameLoop::Compact(int listIndex) {
+    List& list = lists_[listIndex];
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[out] = list[i];
+        list[out]->phaseSlot_[listIndex] = static_cast<std::int32_t>(out);
+        ++out;
+    }
+    list.resize(out);
+    holes_[listIndex] = false;
+}
+
+void FrameLoop::QueueStart(Component& component) { toStart_.push_back({&component, component.Handle()}); }
+
+void FrameLoop::Unlist(Component& component) {
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t& slot = component.phaseSlot_[i];
+        if (slot < 0) continue;
+        lists_[i][static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        holes_[i] = true;
+    }
+    component.listed_ = false;
+    std::erase(joining_, &component);
+}
+
+void FrameLoop::RunStarts() {
+    while (!toStart_.empty()) {
+        starting_.clear();
+        starting_.swap(toStart_);
+        for (const Pending& p : starting_) {
+            if (!Object::IsAlive(p.handle)) continue;
+            auto* c = static_cast<Component*>(p.object);
+            if (!c->running_ || c->listed_) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                Lifecycle::Call(*c, &Component::OnStart, "OnStart");
+                if (!Object::IsAlive(p.handle) || !c->running_ || c->listed_) continue;
+            }
+            if (c->GetType().Phases() == 0) continue;
+            c->listed_ = true;
+            joining_.push_back(c);
+        }
+    }
+    MergeStarted();
+}
+
+void FrameLoop::MergeStarted() {
+    if (joining_.empty()) return;
+    auto before = [](const Component* a, const Component* b) {
+        const int oa = a->GetType().ExecutionOrder(), ob = b->GetType().ExecutionOrder();
+        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    };
+    std::sort(joining_.begin(), joining_.end(), before);
+    for (int i = 0; i < 3; ++i) {
+        if (holes_[i]) Compact(i);
+        List& list = lists_[i];
+        const std::size_t oldSize = list.size();
+        for (Component* c : joining_)
+            if (c->GetType().Phases() & kListPhase[i]) list.push_back(c);
+        if (list.size() == oldSize) continue;
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(oldSize), list.end(), before);
+        for (std::size_t k = 0; k < list.size(); ++k) list[k]->phaseSlot_[i] = static_cast<std::int32_t>(k);
+    }
+    joining_.clear();
+}
+
+std::size_t FrameLoop::UpdateListSize() const noexcept {
+    std::size_t n = 0;
+    for (const Component* c : lists_[kUpdate]) n += c != nullptr;
+    return n;
+}
+
+void FrameLoop::QueueDestroy(Object& object) { toDestroy_.push_back({&object, object.Handle()}); }
+
+void FrameLoop::FlushDestroyQueue() {
+    for (std::size_t i = 0; i < toDestroy_.size(); ++i) {
+        const Pending p = toDestroy_[i];
+        if (!Object::IsAlive(p.handle)) continue;
+        try {
+            if (auto* o = dynamic_cast<SceneObject*>(p.object)) Lifecycle::DestroyObjectNow(*o);
+            else if (auto* c = dynamic_cast<Component*>(p.object)) Lifecycle::DestroyComponentNow(*c);
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("Destroying '{}' failed: {}", p.object->GetName(), e.what()));
+        }
+    }
+    toDestroy_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,98 @@
+// The frame loop: runs the phases of one frame (engine/core/frame_phase.hpp),
+// calling the components that take part in each and the systems hooked into
+// it.
+//
+// Components are kept in one dense list per per-frame moment, sorted by
+// execution order and then creation order; a frame walks those lists and
+// allocates nothing. A component that stops running mid-frame leaves a hole
+// that is closed after the phase; one that starts running joins at the next
+// frame's start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/frame_phase.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+class Component;
+class SceneManager;
+class Time;
+
+enum class HookPlacement { BeforeComponents, AfterComponents };
+
+class FrameLoop {
+public:
+    using HookId = std::uint32_t;
+
+    FrameLoop();
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Runs `hook` in every frame's `phase` (in FixedUpdate, once per step).
+    // Hooks of one placement run in ascending `order`, then in the order
+    // they were added. Hooks added while a phase runs take part from the
+    // next time that phase runs.
+    HookId AddHook(FramePhase phase, std::function<void()> hook, HookPlacement placement = HookPlacement::AfterComponents,
+                   int order = 0);
+    void RemoveHook(HookId id);
+
+    // One whole frame.
+    void RunFrame(Time& time);
+
+    // The phase running now, for code that must know where it resumes.
+    [[nodiscard]] FramePhase CurrentPhase() const noexcept { return phase_; }
+    [[nodiscard]] bool InFrame() const noexcept { return inFrame_; }
+
+    // How many components each per-frame moment calls (for diagnostics).
+    [[nodiscard]] std::size_t UpdateListSize() const noexcept;
+
+    // --- used by the life-cycle code ------------------------------------------
+    void QueueStart(Component& component);
+    void Unlist(Component& component);
+    void QueueDestroy(Object& object);
+    // Destroys everything queued, including what OnDestroy queues meanwhile.
+    void FlushDestroyQueue();
+
+private:
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        HookPlacement placement;
+        int order;
+        std::function<void()> fn;
+    };
+    struct Pending {
+        Object* object;
+        ObjectHandle handle;
+    };
+    using List = std::vector<Component*>;
+
+    void RunHooks(FramePhase phase, HookPlacement placement);
+    void RunPhase(FramePhase phase, int listIndex, void (Component::*moment)());
+    void RunStarts();
+    void Compact(int listIndex);
+    void MergeStarted();
+
+    std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;
+    std::vector<HookId> removedHooks_;
+    bool runningHooks_ = false;
+    HookId nextHook_ = 1;
+
+    List lists_[3];              // update, late update, fixed update
+    bool holes_[3] = {false, false, false};
+    std::vector<Pending> toStart_;
+    std::vector<Pending> starting_;
+    std::vector<Component*> joining_;
+    std::vector<Pending> toDestroy_;
+
+    FramePhase phase_ = FramePhase::FrameStart;
+    bool inFrame_ = false;
+};
+
+} // namespace engine
