@@ -1,0 +1,106 @@
+// Internal: the record behind one tween in a manager's pool. Not for use
+// outside engine/tween; it is in a header only because the typed creators
+// (templates) build the getter and setter into it.
+//
+// Layout: the fields read on every update come first. The getter and setter
+// live inside the slot (`accessors`), together with three functions
+// instantiated for their exact types, so one update is one indirect call.
+// Slots never move (the pool grows by whole chunks), which is what lets a
+// setter or callback run from inside its own slot while other tweens are
+// created.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "engine/core/object.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tween_types.hpp"
+#include "engine/tween/tween_value.hpp"
+
+namespace engine::tween::detail {
+
+inline constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
+// Room for a getter and a setter, e.g. two lambdas capturing a pointer and
+// an index each, or two std::function objects.
+inline constexpr std::size_t kAccessorCapacity = 64;
+
+struct Slot;
+using ApplyFn = void (*)(Slot&, float eased, float offset);
+using ReadFn = void (*)(Slot&);
+using DestroyFn = void (*)(Slot&) noexcept;
+
+struct Slot {
+    // --- every update
+    std::uint32_t ticket = 0; // changes whenever the slot leaves its update list
+    std::uint32_t epoch = 0;  // changes on every control call, so an update can tell it was interrupted
+    bool playing = false;
+    bool playPending = false; // Play is reported at the next update
+    bool started = false;     // the start value has been read
+    bool complete = false;
+    bool scheduled = false;   // has a current entry in its phase's update list
+    bool ignoreTimeScale = false;
+    bool snapping = false;
+    bool autoKill = true;
+    bool hasTargetObject = false;
+    std::uint8_t eventMask = 0; // bit per TweenEvent that has callbacks
+    UpdateType updateType = UpdateType::Normal;
+    LoopType loopType = LoopType::Restart;
+    EaseType ease = EaseType::Linear;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float delayElapsed = 0.0f;
+    float iterationTime = 0.0f; // seconds into the current iteration
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    float stopMotionFps = 0.0f; // 0: smooth
+    std::int32_t loops = 0;     // 0 and 1 play once; -1 loops without end
+    std::int64_t completedLoops = 0;
+    ObjectHandle targetHandle;
+    Values values;
+    ApplyFn apply = nullptr;
+    ReadFn read = nullptr;
+    DestroyFn destroy = nullptr;
+    alignas(std::max_align_t) std::byte accessors[kAccessorCapacity];
+
+    // --- set-up, queries and events
+    const void* target = nullptr;
+    std::uint32_t callbacks[kTweenEventCount] = {kNoIndex, kNoIndex, kNoIndex, kNoIndex,
+                                                 kNoIndex, kNoIndex, kNoIndex, kNoIndex};
+    std::uint64_t launch = 0; // the manager's launch count when this tween was created
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = kNoIndex;
+    bool alive = false;
+    ValueKind kind = ValueKind::None;
+
+    [[nodiscard]] bool Has(TweenEvent e) const noexcept { return (eventMask >> static_cast<int>(e)) & 1u; }
+};
+
+template <class Getter, class Setter>
+struct Accessors {
+    Getter get;
+    Setter set;
+};
+
+template <class A>
+A& AccessorsOf(Slot& s) noexcept {
+    return *std::launder(reinterpret_cast<A*>(s.accessors));
+}
+
+template <class V, class A>
+void ApplyValue(Slot& s, float eased, float offset) {
+    AccessorsOf<A>(s).set(V::Interpolate(s.values, eased, offset, s.snapping));
+}
+
+template <class V, class A>
+void ReadValue(Slot& s) {
+    V::Begin(s.values, AccessorsOf<A>(s).get());
+}
+
+template <class A>
+void DestroyAccessors(Slot& s) noexcept {
+    AccessorsOf<A>(s).~A();
+}
+
+} // namespace engine::tween::detail
