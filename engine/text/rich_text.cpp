@@ -1,0 +1,232 @@
+#include "engine/text/rich_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Longest tag looked for; a '<' without a '>' this close is text, which also
+// keeps a text full of '<' from being scanned quadratically.
+constexpr std::size_t kMaxTagLength = 64;
+
+char Lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
+    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+int HexDigit(char c) noexcept {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = Lower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A positive finite number and nothing else.
+std::optional<float> ParsePositive(std::string_view text) noexcept {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0f) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+float ClampSize(float size) noexcept { return std::clamp(std::round(size), kMinFontPixelSize, kMaxFontPixelSize); }
+
+struct ParsedColor {
+    Color color;
+    bool hasAlpha = false;
+};
+
+std::optional<ParsedColor> ParseColor(std::string_view value) noexcept {
+    if (value.empty()) return std::nullopt;
+    if (value.front() != '#') {
+        if (auto named = NamedColor(value)) return ParsedColor{*named, false};
+        return std::nullopt;
+    }
+    value.remove_prefix(1);
+    if (value.size() != 6 && value.size() != 8) return std::nullopt;
+    std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
+    for (std::size_t i = 0; i < value.size(); i += 2) {
+        const int high = HexDigit(value[i]), low = HexDigit(value[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return ParsedColor{Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]), value.size() == 8};
+}
+
+struct NamedColorEntry {
+    std::string_view name;
+    Color color;
+};
+
+constexpr std::array<NamedColorEntry, 12> kNamedColors = {{
+    {"black", Color::FromBytes(0x00, 0x00, 0x00)},
+    {"white", Color::FromBytes(0xFF, 0xFF, 0xFF)},
+    {"red", Color::FromBytes(0xFF, 0x00, 0x00)},
+    {"green", Color::FromBytes(0x00, 0xFF, 0x00)},
+    {"blue", Color::FromBytes(0x00, 0x00, 0xFF)},
+    {"yellow", Color::FromBytes(0xFF, 0xFF, 0x00)},
+    {"orange", Color::FromBytes(0xFF, 0xA5, 0x00)},
+    {"purple", Color::FromBytes(0xA0, 0x20, 0xF0)},
+    {"cyan", Color::FromBytes(0x00, 0xFF, 0xFF)},
+    {"magenta", Color::FromBytes(0xFF, 0x00, 0xFF)},
+    {"grey", Color::FromBytes(0x80, 0x80, 0x80)},
+    {"gray", Color::FromBytes(0x80, 0x80, 0x80)},
+}};
+
+} // namespace
+
+std::optional<Color> NamedColor(std::string_view name) noexcept {
+    for (const NamedColorEntry& entry : kNamedColors) {
+        if (EqualsIgnoreCase(entry.name, name)) return entry.color;
+    }
+    return std::nullopt;
+}
+
+std::span<const TextRun> RichTextParser::Parse(std::string_view text, const TextStyle& base, MarkupMode mode) {
+    runs_.clear();
+    colors_.clear();
+    sizes_.clear();
+    monospaceAdvances_.clear();
+    bold_ = italic_ = mono_ = 0;
+    base_ = base;
+    base_.size = ClampSize(base.size);
+    style_ = base_;
+
+    const auto length =
+        static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+    if (mode == MarkupMode::Plain) {
+        AddText(0, length);
+        return runs_;
+    }
+
+    std::uint32_t textStart = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (text[i] != '<') continue;
+        // The tag ends at the first '>', unless another '<' or a line break
+        // comes first or it is too long: then this '<' is an ordinary character.
+        const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(length, i + kMaxTagLength));
+        std::uint32_t close = i + 1;
+        while (close < limit && text[close] != '>' && text[close] != '<' && text[close] != '\n') ++close;
+        if (close >= limit || text[close] != '>') continue;
+
+        // The text before the tag keeps the style it had; a tag that is not
+        // applied joins the text again because equal runs merge.
+        AddText(textStart, i);
+        textStart = i;
+        if (ApplyTag(text.substr(i + 1, close - i - 1))) {
+            textStart = close + 1;
+            i = close;
+        }
+    }
+    AddText(textStart, length);
+    return runs_;
+}
+
+void RichTextParser::AddText(std::uint32_t begin, std::uint32_t end) {
+    if (begin >= end) return;
+    if (!runs_.empty() && runs_.back().end == begin && runs_.back().style == style_) {
+        runs_.back().end = end;
+        return;
+    }
+    runs_.push_back({begin, end, style_});
+}
+
+bool RichTextParser::ApplyTag(std::string_view tag) {
+    const bool closing = !tag.empty() && tag.front() == '/';
+    if (closing) tag.remove_prefix(1);
+    const std::size_t equals = tag.find('=');
+    const std::string_view name = tag.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view value = hasValue ? tag.substr(equals + 1) : std::string_view{};
+    if (name.empty() || (closing && hasValue)) return false;
+
+    const auto toggle = [&](int& depth, bool& styleFlag, bool baseFlag) {
+        if (hasValue || (closing && depth == 0)) return false;
+        depth += closing ? -1 : 1;
+        styleFlag = baseFlag || depth > 0;
+        return true;
+    };
+    if (EqualsIgnoreCase(name, "b")) return toggle(bold_, style_.bold, base_.bold);
+    if (EqualsIgnoreCase(name, "i")) return toggle(italic_, style_.italic, base_.italic);
+    if (EqualsIgnoreCase(name, "mono")) return toggle(mono_, style_.mono, base_.mono);
+
+    if (EqualsIgnoreCase(name, "color")) {
+        if (closing) {
+            if (colors_.empty()) return false;
+            colors_.pop_back();
+            style_.color = colors_.empty() ? base_.color : colors_.back();
+            return true;
+        }
+        const auto parsed = ParseColor(value);
+        if (!parsed) return false;
+        Color color = parsed->color;
+        if (!parsed->hasAlpha) color.a = style_.color.a;
+        colors_.push_back(color);
+        style_.color = color;
+        return true;
+    }
+
+    if (EqualsIgnoreCase(name, "size")) {
+        if (closing) {
+            if (sizes_.empty()) return false;
+            sizes_.pop_back();
+            style_.size = sizes_.empty() ? base_.size : sizes_.back();
+            return true;
+        }
+        std::optional<float> size;
+        if (EndsWithIgnoreCase(value, "%")) {
+            if (auto percent = ParsePositive(value.substr(0, value.size() - 1))) size = style_.size * *percent / 100.0f;
+        } else if (EndsWithIgnoreCase(value, "px")) {
+            size = ParsePositive(value.substr(0, value.size() - 2));
+        } else {
+            size = ParsePositive(value);
+        }
+        if (!size) return false;
+        sizes_.push_back(ClampSize(*size));
+        style_.size = sizes_.back();
+        return true;
+    }
+
+    if (EqualsIgnoreCase(name, "mspace")) {
+        if (closing) {
+            if (monospaceAdvances_.empty()) return false;
+            monospaceAdvances_.pop_back();
+            style_.monospaceAdvance = monospaceAdvances_.empty() ? base_.monospaceAdvance : monospaceAdvances_.back();
+            return true;
+        }
+        std::optional<float> advance;
+        if (EndsWithIgnoreCase(value, "em")) {
+            if (auto ems = ParsePositive(value.substr(0, value.size() - 2))) advance = *ems * style_.size;
+        } else if (EndsWithIgnoreCase(value, "px")) {
+            advance = ParsePositive(value.substr(0, value.size() - 2));
+        } else {
+            advance = ParsePositive(value);
+        }
+        if (!advance) return false;
+        monospaceAdvances_.push_back(std::min(*advance, kMaxFontPixelSize * 4.0f));
+        style_.monospaceAdvance = monospaceAdvances_.back();
+        return true;
+    }
+    return false;
+}
+
+std::string StripMarkup(std::string_view text) {
+    RichTextParser parser;
+    std::string plain;
+    for (const TextRun& run : parser.Parse(text, TextStyle{})) plain.append(text.substr(run.begin, run.end - run.begin));
+    return plain;
+}
+
+} // namespace engine
