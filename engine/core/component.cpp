@@ -10,6 +10,8 @@ namespace engine {
 
 Component::Component() = default;
 
+void Component::Describe(TypeBuilder<Component>& t) { t.Method("SetEnabled", &Component::SetEnabled); }
+
 Component::~Component() {
     // A component freed with its object while still listed (a scene torn
     // down without closing) must not stay in the frame loop's lists.

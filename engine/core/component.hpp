@@ -71,6 +71,8 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const;
 
+    static void Describe(TypeBuilder<Component>& t);
+
     // --- life-cycle moments (public so a type's description can tell which
     // ones it overrides; only the engine calls them) -----------------------
     virtual void OnCreate() {}

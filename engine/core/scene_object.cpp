@@ -40,6 +40,8 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+void SceneObject::Describe(TypeBuilder<SceneObject>& t) { t.Method("SetActive", &SceneObject::SetActive); }
+
 bool SceneObject::ActiveInHierarchy() const noexcept {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;

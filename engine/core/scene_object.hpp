@@ -138,6 +138,8 @@ public:
         return nullptr;
     }
 
+    static void Describe(TypeBuilder<SceneObject>& t);
+
     // Calls `visit` on this object and its descendants, parents first, until
     // it returns false. Inactive subtrees are skipped unless included.
     template <class F>

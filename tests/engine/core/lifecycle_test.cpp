@@ -146,12 +146,12 @@ TEST_F(LifecycleTest, ExecutionOrderCreatesEarlyComponentsFirst) {
 
 TEST_F(LifecycleTest, DestroyDuringUpdateWaitsForTheEndOfTheFrame) {
     SceneObject& a = scene.AdoptRoot(Tree());
+    engine::Ref<SceneObject> ref(&a);
     auto* destroyer = scene.CreateRoot("d").AddComponent<Destroyer>();
-    destroyer->victim = &a;
     engine.RunFrame();
+    destroyer->victim = &a;
     journal.clear();
     engine.RunFrame(); // destroyer runs after a and b; the victim lives to the end of this frame
-    engine::Ref<SceneObject> ref(&a);
     EXPECT_FALSE(ref) << "destroyed at the end of the frame";
     EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "b.update", "destroyer.update", "a.late", "b.late",
                                                  "a.disable", "b.disable", "a.destroy", "b.destroy"}));

@@ -1,0 +1,26 @@
+#include "engine/core/engine_types.hpp"
+
+#include "engine/assets/asset.hpp"
+#include "engine/assets/texture.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    TypeRegistry& types = TypeRegistry::Instance();
+    types.Register<Object>("engine");
+    types.Register<Component>("engine");
+    types.Register<SceneObject>("engine");
+    types.Register<Transform>("engine");
+    types.Register<Scene>("engine");
+    types.Register<Asset>("engine");
+    types.Register<SceneTemplate>("engine");
+    types.Register<Texture>("engine");
+    types.Register<Sprite>("engine");
+}
+
+} // namespace engine

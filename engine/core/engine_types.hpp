@@ -1,0 +1,10 @@
+// Registers the engine's own component and asset types with the type
+// registry, so scene and asset files can name them. Call once at start-up,
+// before any content is loaded; calling again does nothing more.
+#pragma once
+
+namespace engine {
+
+void RegisterEngineTypes();
+
+} // namespace engine
