@@ -49,20 +49,25 @@ struct ParsedColor {
 };
 
 std::optional<ParsedColor> ParseColor(std::string_view value) noexcept {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.empty()) return std::nullopt;
     if (value.front() != '#') {
         if (auto named = NamedColor(value)) return ParsedColor{*named, false};
         return std::nullopt;
     }
     value.remove_prefix(1);
-    if (value.size() != 6 && value.size() != 8) return std::nullopt;
+    // #RGB and #RGBA double each digit; #RRGGBB and #RRGGBBAA read pairs.
+    const bool shortForm = value.size() == 3 || value.size() == 4;
+    if (!shortForm && value.size() != 6 && value.size() != 8) return std::nullopt;
+    const std::size_t step = shortForm ? 1 : 2;
     std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
-    for (std::size_t i = 0; i < value.size(); i += 2) {
-        const int high = HexDigit(value[i]), low = HexDigit(value[i + 1]);
+    for (std::size_t i = 0, channel = 0; i < value.size(); i += step, ++channel) {
+        const int high = HexDigit(value[i]), low = HexDigit(value[i + step - 1]);
         if (high < 0 || low < 0) return std::nullopt;
-        bytes[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
+        bytes[channel] = static_cast<std::uint8_t>(high * 16 + low);
     }
-    return ParsedColor{Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]), value.size() == 8};
+    const bool hasAlpha = value.size() == 4 || value.size() == 8;
+    return ParsedColor{Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]), hasAlpha};
 }
 
 struct NamedColorEntry {
@@ -70,20 +75,32 @@ struct NamedColorEntry {
     Color color;
 };
 
-constexpr std::array<NamedColorEntry, 12> kNamedColors = {{
-    {"black", Color::FromBytes(0x00, 0x00, 0x00)},
-    {"white", Color::FromBytes(0xFF, 0xFF, 0xFF)},
-    {"red", Color::FromBytes(0xFF, 0x00, 0x00)},
-    {"green", Color::FromBytes(0x00, 0xFF, 0x00)},
-    {"blue", Color::FromBytes(0x00, 0x00, 0xFF)},
-    {"yellow", Color::FromBytes(0xFF, 0xFF, 0x00)},
-    {"orange", Color::FromBytes(0xFF, 0xA5, 0x00)},
-    {"purple", Color::FromBytes(0xA0, 0x20, 0xF0)},
-    {"cyan", Color::FromBytes(0x00, 0xFF, 0xFF)},
-    {"magenta", Color::FromBytes(0xFF, 0x00, 0xFF)},
-    {"grey", Color::FromBytes(0x80, 0x80, 0x80)},
-    {"gray", Color::FromBytes(0x80, 0x80, 0x80)},
-}};
+// The web colour names, as the log's markup reads them too.
+constexpr std::array kNamedColors{
+    NamedColorEntry{"aqua", Color::FromBytes(0x00, 0xFF, 0xFF)},
+    NamedColorEntry{"black", Color::FromBytes(0x00, 0x00, 0x00)},
+    NamedColorEntry{"blue", Color::FromBytes(0x00, 0x00, 0xFF)},
+    NamedColorEntry{"brown", Color::FromBytes(0xA5, 0x2A, 0x2A)},
+    NamedColorEntry{"cyan", Color::FromBytes(0x00, 0xFF, 0xFF)},
+    NamedColorEntry{"darkblue", Color::FromBytes(0x00, 0x00, 0xA0)},
+    NamedColorEntry{"fuchsia", Color::FromBytes(0xFF, 0x00, 0xFF)},
+    NamedColorEntry{"gray", Color::FromBytes(0x80, 0x80, 0x80)},
+    NamedColorEntry{"green", Color::FromBytes(0x00, 0x80, 0x00)},
+    NamedColorEntry{"grey", Color::FromBytes(0x80, 0x80, 0x80)},
+    NamedColorEntry{"lightblue", Color::FromBytes(0xAD, 0xD8, 0xE6)},
+    NamedColorEntry{"lime", Color::FromBytes(0x00, 0xFF, 0x00)},
+    NamedColorEntry{"magenta", Color::FromBytes(0xFF, 0x00, 0xFF)},
+    NamedColorEntry{"maroon", Color::FromBytes(0x80, 0x00, 0x00)},
+    NamedColorEntry{"navy", Color::FromBytes(0x00, 0x00, 0x80)},
+    NamedColorEntry{"olive", Color::FromBytes(0x80, 0x80, 0x00)},
+    NamedColorEntry{"orange", Color::FromBytes(0xFF, 0xA5, 0x00)},
+    NamedColorEntry{"purple", Color::FromBytes(0x80, 0x00, 0x80)},
+    NamedColorEntry{"red", Color::FromBytes(0xFF, 0x00, 0x00)},
+    NamedColorEntry{"silver", Color::FromBytes(0xC0, 0xC0, 0xC0)},
+    NamedColorEntry{"teal", Color::FromBytes(0x00, 0x80, 0x80)},
+    NamedColorEntry{"white", Color::FromBytes(0xFF, 0xFF, 0xFF)},
+    NamedColorEntry{"yellow", Color::FromBytes(0xFF, 0xFF, 0x00)},
+};
 
 } // namespace
 
@@ -99,7 +116,7 @@ std::span<const TextRun> RichTextParser::Parse(std::string_view text, const Text
     colors_.clear();
     sizes_.clear();
     monospaceAdvances_.clear();
-    bold_ = italic_ = mono_ = 0;
+    bold_ = italic_ = 0;
     base_ = base;
     base_.size = ClampSize(base.size);
     style_ = base_;
@@ -152,19 +169,21 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
     const std::string_view value = hasValue ? tag.substr(equals + 1) : std::string_view{};
     if (name.empty() || (closing && hasValue)) return false;
 
+    // A closing tag with nothing open is a tag all the same: it is removed
+    // and changes nothing.
     const auto toggle = [&](int& depth, bool& styleFlag, bool baseFlag) {
-        if (hasValue || (closing && depth == 0)) return false;
+        if (hasValue) return false;
+        if (closing && depth == 0) return true;
         depth += closing ? -1 : 1;
         styleFlag = baseFlag || depth > 0;
         return true;
     };
     if (EqualsIgnoreCase(name, "b")) return toggle(bold_, style_.bold, base_.bold);
     if (EqualsIgnoreCase(name, "i")) return toggle(italic_, style_.italic, base_.italic);
-    if (EqualsIgnoreCase(name, "mono")) return toggle(mono_, style_.mono, base_.mono);
 
     if (EqualsIgnoreCase(name, "color")) {
         if (closing) {
-            if (colors_.empty()) return false;
+            if (colors_.empty()) return true;
             colors_.pop_back();
             style_.color = colors_.empty() ? base_.color : colors_.back();
             return true;
@@ -180,7 +199,7 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
 
     if (EqualsIgnoreCase(name, "size")) {
         if (closing) {
-            if (sizes_.empty()) return false;
+            if (sizes_.empty()) return true;
             sizes_.pop_back();
             style_.size = sizes_.empty() ? base_.size : sizes_.back();
             return true;
@@ -201,7 +220,7 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
 
     if (EqualsIgnoreCase(name, "mspace")) {
         if (closing) {
-            if (monospaceAdvances_.empty()) return false;
+            if (monospaceAdvances_.empty()) return true;
             monospaceAdvances_.pop_back();
             style_.monospaceAdvance = monospaceAdvances_.empty() ? base_.monospaceAdvance : monospaceAdvances_.back();
             return true;
@@ -220,13 +239,6 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
         return true;
     }
     return false;
-}
-
-std::string StripMarkup(std::string_view text) {
-    RichTextParser parser;
-    std::string plain;
-    for (const TextRun& run : parser.Parse(text, TextStyle{})) plain.append(text.substr(run.begin, run.end - run.begin));
-    return plain;
 }
 
 } // namespace engine

@@ -1,12 +1,12 @@
 // Rich-text markup: splits a label's text into runs of one style each.
 //
+// The markup is the one the log reads too (engine/log/log_markup.hpp).
 // Tags (names in any letter case, no spaces inside the brackets):
 //   <b> </b>                bold
 //   <i> </i>                italic
-//   <mono> </mono>          the family's monospaced face
-//   <color=#RRGGBB>         colour; keeps the enclosing alpha
-//   <color=#RRGGBBAA>       colour with its own alpha
-//   <color=NAME>            a named colour (see NamedColor), like six digits
+//   <color=#RRGGBB>         colour (also #RGB); keeps the enclosing alpha
+//   <color=#RRGGBBAA>       colour with its own alpha (also #RGBA)
+//   <color=NAME>            a web colour name (see NamedColor), like six digits
 //   </color>                back to the enclosing colour
 //   <size=N> <size=Npx>     size in pixels per em
 //   <size=N%>               size as a percentage of the enclosing size
@@ -14,13 +14,15 @@
 //   <mspace=N> <mspace=Npx> every character advances by N pixels, centred in
 //   <mspace=Nem>            its cell (N em = N times the current size)
 //   </mspace>
-// Tags nest; each kind closes its own most recent opening, so
+// A colour may stand in double quotes: <color="#FF0000">. Tags nest; each kind closes its own most recent opening, so
 // "<b><i>x</b>y</i>" is bold and italic x, then italic y. A colour or size
 // left open lasts to the end of the text.
 //
-// User text never fails to parse: an unknown tag, a malformed one (bad value,
-// missing '>', a '<' inside) and a closing tag with nothing open are shown as
-// the characters they are. Plain mode shows every character as written.
+// User text never fails to parse: an unknown tag and a malformed one (bad
+// value, missing '>', a '<' inside) are shown as the characters they are; a
+// closing tag with nothing open is removed and changes nothing. Plain mode
+// shows every character as written. The monospaced face is chosen by the
+// base style (TextStyle::mono), not by markup.
 //
 // Runs are byte ranges of the source text; the text must outlive them.
 // Sizes are whole pixels clamped into [kMinFontPixelSize, kMaxFontPixelSize].
@@ -29,7 +31,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,7 @@ inline constexpr float kMaxFontPixelSize = 512.0f;
 struct TextStyle {
     bool bold = false;
     bool italic = false;
-    bool mono = false;
+    bool mono = false;              // the family's monospaced face
     Color color = Color::White();
     float size = 36.0f;             // pixels per em
     float monospaceAdvance = 0.0f;  // fixed advance in pixels; 0 = each glyph's own
@@ -63,8 +64,10 @@ struct TextRun {
 
 enum class MarkupMode : std::uint8_t { RichText = 0, Plain = 1 };
 
-// The colours <color=NAME> knows: black, white, red, green, blue, yellow,
-// orange, purple, cyan, magenta, grey (and gray). Names in any letter case.
+// The colours <color=NAME> knows: the web colour names aqua, black, blue,
+// brown, cyan, darkblue, fuchsia, gray, green, grey, lightblue, lime,
+// magenta, maroon, navy, olive, orange, purple, red, silver, teal, white,
+// yellow, in any letter case.
 [[nodiscard]] std::optional<Color> NamedColor(std::string_view name) noexcept;
 
 // Reusable: the parser keeps its buffers, so parsing allocates nothing once
@@ -84,13 +87,9 @@ private:
     std::vector<Color> colors_;
     std::vector<float> sizes_;
     std::vector<float> monospaceAdvances_;
-    int bold_ = 0, italic_ = 0, mono_ = 0;
+    int bold_ = 0, italic_ = 0;
     TextStyle base_;
     TextStyle style_;
 };
-
-// The text a label shows for `text`, tags removed, for places that cannot
-// draw markup (log files, terminals).
-[[nodiscard]] std::string StripMarkup(std::string_view text);
 
 } // namespace engine

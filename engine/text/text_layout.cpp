@@ -43,6 +43,10 @@ void TextLayout::Shape(std::string_view text, const FontFamily& family, const Te
     glyphs_.clear();
     runs_.clear();
     const std::span<const TextRun> runs = parser_.Parse(text, base, markup);
+    // Kerning carries across runs that share face and size ("A<b></b>V").
+    const FontFace* previousFace = nullptr;
+    std::uint32_t previousGlyph = 0;
+    float previousSize = 0;
     for (std::uint32_t r = 0; r < runs.size(); ++r) {
         const TextRun& run = runs[r];
         const TextStyle& style = run.style;
@@ -52,8 +56,8 @@ void TextLayout::Shape(std::string_view text, const FontFamily& family, const Te
         const float spaceAdvance = fixed ? style.monospaceAdvance : runFace.Advance(runFace.GlyphIndex(U' '), style.size);
 
         const std::string_view runText = text.substr(0, run.end);
-        const FontFace* previousFace = nullptr;
-        std::uint32_t previousGlyph = 0;
+        if (fixed || previousSize != style.size) previousFace = nullptr;
+        previousSize = style.size;
         std::size_t offset = run.begin;
         while (offset < run.end) {
             ShapedGlyph glyph;
@@ -89,7 +93,7 @@ void TextLayout::Shape(std::string_view text, const FontFamily& family, const Te
                     glyph.kerningBefore = glyph.face->Kerning(previousGlyph, glyph.glyphIndex, style.size);
                 }
             }
-            previousFace = glyph.face;
+            previousFace = fixed ? nullptr : glyph.face;
             previousGlyph = glyph.glyphIndex;
             glyphs_.push_back(glyph);
         }
