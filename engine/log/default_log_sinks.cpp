@@ -41,11 +41,12 @@ DefaultLogSinks InstallDefaultSinks(const DefaultLogSinkOptions& options) {
         throw ArgumentOutOfRangeError("options.fileCount", std::to_string(options.fileCount),
                                       "At least one log file is needed.");
 
-    std::lock_guard lock(InstalledMutex());
-    Uninstall(Installed());
-
+    // Made before the old sinks go, so that bad options leave them in place.
     DefaultLogSinks sinks;
     sinks.terminal = std::make_shared<TerminalLogSink>(options.terminal);
+
+    std::lock_guard lock(InstalledMutex());
+    Uninstall(Installed());
     AddSink(sinks.terminal, options.terminalMinimum);
 
     if (options.writeFile) {
