@@ -41,8 +41,6 @@ std::optional<float> ParsePositive(std::string_view text) noexcept {
     return value;
 }
 
-float ClampSize(float size) noexcept { return std::clamp(std::round(size), kMinFontPixelSize, kMaxFontPixelSize); }
-
 struct ParsedColor {
     Color color;
     bool hasAlpha = false;
@@ -104,6 +102,11 @@ constexpr std::array kNamedColors{
 
 } // namespace
 
+float ClampFontSize(float size) noexcept {
+    if (std::isnan(size)) return kMinFontPixelSize;
+    return std::clamp(std::round(size), kMinFontPixelSize, kMaxFontPixelSize);
+}
+
 std::optional<Color> NamedColor(std::string_view name) noexcept {
     for (const NamedColorEntry& entry : kNamedColors) {
         if (EqualsIgnoreCase(entry.name, name)) return entry.color;
@@ -118,7 +121,7 @@ std::span<const TextRun> RichTextParser::Parse(std::string_view text, const Text
     monospaceAdvances_.clear();
     bold_ = italic_ = 0;
     base_ = base;
-    base_.size = ClampSize(base.size);
+    base_.size = ClampFontSize(base.size);
     style_ = base_;
 
     const auto length =
@@ -213,7 +216,7 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
             size = ParsePositive(value);
         }
         if (!size) return false;
-        sizes_.push_back(ClampSize(*size));
+        sizes_.push_back(ClampFontSize(*size));
         style_.size = sizes_.back();
         return true;
     }

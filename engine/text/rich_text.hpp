@@ -42,6 +42,10 @@ namespace engine {
 inline constexpr float kMinFontPixelSize = 1.0f;
 inline constexpr float kMaxFontPixelSize = 512.0f;
 
+// A size as text is drawn at: whole pixels within the limits (not-a-number
+// is the smallest).
+[[nodiscard]] float ClampFontSize(float size) noexcept;
+
 struct TextStyle {
     bool bold = false;
     bool italic = false;

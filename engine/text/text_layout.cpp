@@ -15,9 +15,14 @@ constexpr int kSpacesPerTab = 4;
 constexpr char32_t kEllipsis = U'\u2026';
 constexpr char32_t kZeroWidthSpace = U'\u200B';
 
-float WholeSize(float size) noexcept {
-    if (!std::isfinite(size)) size = kMaxFontPixelSize;
-    return std::clamp(std::round(size), kMinFontPixelSize, kMaxFontPixelSize);
+// Rectangles squashed by their layout can come out negative (or, from bad
+// arithmetic, not a number): both lay out as no room at all.
+TextLayoutSettings Sanitized(const TextLayoutSettings& settings) noexcept {
+    TextLayoutSettings sane = settings;
+    sane.width = std::max(0.0f, settings.width);
+    sane.height = std::max(0.0f, settings.height);
+    sane.lineSpacing = std::max(0.0f, settings.lineSpacing);
+    return sane;
 }
 
 bool IsDropped(char32_t c) noexcept { return c == U'\r' || (c < 0x20 && c != U'\t' && c != U'\n') || (c >= 0x7F && c <= 0x9F); }
@@ -206,16 +211,18 @@ bool TextLayout::Fits(const TextLayoutSettings& settings) const noexcept {
     return height <= settings.height + kFitTolerance;
 }
 
-TextSize TextLayout::Measure(std::string_view text, const FontFamily& family, const TextLayoutSettings& settings) {
+TextSize TextLayout::Measure(std::string_view text, const FontFamily& family, const TextLayoutSettings& given) {
+    const TextLayoutSettings settings = Sanitized(given);
     Shape(text, family, settings.style, settings.markup);
     BreakLines(settings.width, settings.wrap);
     MeasureLines(settings.lineSpacing);
     return Extent();
 }
 
-float TextLayout::FitFontSize(std::string_view text, const FontFamily& family, const TextLayoutSettings& settings) {
-    int low = static_cast<int>(WholeSize(settings.minFontSize));
-    int high = std::max(low, static_cast<int>(WholeSize(settings.maxFontSize)));
+float TextLayout::FitFontSize(std::string_view text, const FontFamily& family, const TextLayoutSettings& given) {
+    const TextLayoutSettings settings = Sanitized(given);
+    int low = static_cast<int>(ClampFontSize(settings.minFontSize));
+    int high = std::max(low, static_cast<int>(ClampFontSize(settings.maxFontSize)));
     int best = low;
     TextStyle style = settings.style;
     // Fitting shrinks monotonically with the size, so a binary search finds
@@ -308,14 +315,15 @@ void TextLayout::EmitLine(const LineSpan& line, const DrawnLine& drawn, float x,
     }
 }
 
-void TextLayout::Layout(std::string_view text, const FontFamily& family, const TextLayoutSettings& settings,
+void TextLayout::Layout(std::string_view text, const FontFamily& family, const TextLayoutSettings& given,
                         TextLayoutResult& result) {
+    const TextLayoutSettings settings = Sanitized(given);
     result.quads.clear();
     result.lines.clear();
     result.truncated = false;
 
     TextStyle base = settings.style;
-    base.size = WholeSize(settings.autoSize ? FitFontSize(text, family, settings) : settings.style.size);
+    base.size = ClampFontSize(settings.autoSize ? FitFontSize(text, family, settings) : settings.style.size);
     result.fontSize = base.size;
     Shape(text, family, base, settings.markup);
     BreakLines(settings.width, settings.wrap);

@@ -4,7 +4,7 @@
 // Conventions: pixels; the origin is the rectangle's top-left corner and y
 // grows downwards. A width or height of infinity means unbounded in that
 // direction: no wrapping, no truncation, and alignment against the laid-out
-// text itself. Positions follow the fonts' linear metrics and are not
+// text itself; a negative one (or not a number) is no room. Positions follow the fonts' linear metrics and are not
 // snapped to pixels: the renderer places the label on the pixel grid.
 //
 // Lines break at "\n" ("\r" is dropped) and, with wrapping, at spaces, tabs

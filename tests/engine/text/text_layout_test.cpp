@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/text/measure_text.hpp"
@@ -319,9 +320,14 @@ TEST_F(TextLayoutTest, MalformedTextIsDrawnNotRejected) {
     EXPECT_TRUE(result.quads.empty());
     EXPECT_EQ(result.width, 0.0f);
     EXPECT_EQ(result.height, 0.0f);
-    TextLayoutSettings zeroWidth = Settings(0);
-    Lay("abc", zeroWidth);
-    EXPECT_EQ(result.lines.size(), 3u) << "each character on its own line";
+    for (float width : {0.0f, -40.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        TextLayoutSettings settings = Settings(width);
+        settings.horizontalAlignment = HorizontalAlignment::Center;
+        settings.style.size = std::numeric_limits<float>::quiet_NaN();
+        Lay("abc", settings);
+        EXPECT_EQ(result.lines.size(), 3u) << "each character on its own line at width " << width;
+        for (const GlyphQuad& quad : result.quads) EXPECT_TRUE(std::isfinite(quad.x0) && std::isfinite(quad.y1));
+    }
 }
 
 } // namespace
