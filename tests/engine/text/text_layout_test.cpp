@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "engine/text/measure_text.hpp"
@@ -327,6 +328,31 @@ TEST_F(TextLayoutTest, MalformedTextIsDrawnNotRejected) {
         Lay("abc", settings);
         EXPECT_EQ(result.lines.size(), 3u) << "each character on its own line at width " << width;
         for (const GlyphQuad& quad : result.quads) EXPECT_TRUE(std::isfinite(quad.x0) && std::isfinite(quad.y1));
+    }
+}
+
+// Any bytes at all lay out: no failure, finite quads, wrapped lines inside
+// the width (a lone character wider than the line is the only exception).
+TEST_F(TextLayoutTest, ArbitraryBytesLayOutInsideTheRectangle) {
+    const std::string alphabet = "<>/=#%.bicolorsizemspace0123456789abcdefABCDEF \n\t\x80\xC3\xA9\xE2\x82\xAC\xF0\xFF";
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(0, 120);
+    TextLayoutSettings settings = Settings(200, 300, 20);
+    settings.overflow = TextOverflow::Ellipsis;
+    for (int round = 0; round < 300; ++round) {
+        std::string text(length(random), ' ');
+        for (char& c : text) c = alphabet[pick(random)];
+        settings.horizontalAlignment = static_cast<HorizontalAlignment>(round % 3);
+        settings.verticalAlignment = static_cast<VerticalAlignment>(round % 3);
+        Lay(text, settings);
+        for (const TextLine& line : result.lines) {
+            EXPECT_TRUE(line.quadCount <= 1 || line.width <= 200 + kTolerance) << "text: " << ::testing::PrintToString(text);
+            EXPECT_LE(line.top + line.height, 300 + kTolerance);
+        }
+        for (const GlyphQuad& quad : result.quads) {
+            ASSERT_TRUE(std::isfinite(quad.x0) && std::isfinite(quad.x1) && std::isfinite(quad.y0) && std::isfinite(quad.y1));
+            ASSERT_LT(quad.page, atlas.Pages().size());
+        }
     }
 }
 
