@@ -132,7 +132,7 @@ void RotatingFileLogSink::Write(const LogEntry& entry) {
     const std::size_t written = WriteAll(fd_, line, error);
     size_ += written;
     if (written < line.size()) {
-        brokenLine_ = written > 0;
+        if (written > 0) brokenLine_ = line[written - 1] != '\n';
         ReportFailure("Writing", error);
         return;
     }

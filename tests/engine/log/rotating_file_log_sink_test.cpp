@@ -1,9 +1,12 @@
 #include "engine/log/rotating_file_log_sink.hpp"
 
+#include <csignal>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h> // setrlimit
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,34 @@ TEST(RotatingFileLogSink, RejectsUnusableLimits) {
     EXPECT_EQ(paramOf({folder / "a.log", 0, 5}), "options.maxFileBytes");
     EXPECT_EQ(paramOf({folder / "a.log", 100, 0}), "options.fileCount");
     EXPECT_EQ(paramOf({fs::path(), 100, 5}), "options.file");
+}
+
+TEST(RotatingFileLogSink, ALineCutShortByAFullDiskDoesNotSwallowTheNextOne) {
+    test::TemporaryFolder folder;
+    const fs::path file = folder / "coralind.log";
+    RotatingFileLogSink sink({file});
+    sink.Write(Entry("first"));
+
+    // A file-size limit just past the first line makes the next write stop partway, as a full disk does.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = fs::file_size(file) + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    sink.Write(Entry("cut short by the disk"));
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    sink.Write(Entry("third"));
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with("first"));
+    EXPECT_EQ(lines[1].size(), 10u);
+    EXPECT_TRUE(lines[2].ends_with("[Information] third")) << lines[2];
+    EXPECT_NE(report.find("works again"), std::string::npos) << report;
 }
 
 TEST(RotatingFileLogSink, DropsLinesWhileTheFolderIsGoneReportsOnceAndRecovers) {
