@@ -149,8 +149,10 @@ void TextLayout::BreakLines(float maxWidth, bool wrap) {
             continue;
         }
         if (inSpaces && hasBreak) {
+            // Measured so that a word moved to a new line loses its kerning
+            // against the space before it, as it is drawn there.
             wordStart = i;
-            wordStartPen = pen;
+            wordStartPen = pen + Kerning(i, begin);
         }
         inSpaces = false;
 
