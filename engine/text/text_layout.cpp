@@ -161,8 +161,8 @@ void TextLayout::BreakLines(float maxWidth, bool wrap) {
             finish(breakEnd, breakWidth, begin, false);
             // The word carries over with its glyphs' positions shifted left.
             begin = wordStart;
-            pen -= wordStartPen;
-            contentWidth -= wordStartPen;
+            pen = i > begin ? pen - wordStartPen : 0.0f;
+            contentWidth = i > begin ? contentWidth - wordStartPen : 0.0f;
             hasBreak = false;
             right = pen + Kerning(i, begin) + glyph.advance;
         }

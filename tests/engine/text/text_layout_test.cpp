@@ -44,7 +44,7 @@ std::size_t CountInk(std::string_view text) {
 }
 
 const std::string kParagraph =
-    "The octopus hides in the reef while the tide turns and the crabs walk sideways past the coral garden.";
+    "The octopus hides in the reef while the tide turns; AVAST, WAVY Tyrant crabs walk sideways past the coral garden.";
 
 TEST_F(TextLayoutTest, WrapsAtWordsWithinTheWidthAndFillsEachLine) {
     const float width = 320;
@@ -55,6 +55,11 @@ TEST_F(TextLayoutTest, WrapsAtWordsWithinTheWidthAndFillsEachLine) {
         const TextLine& line = result.lines[i];
         EXPECT_LE(line.width, width + kTolerance) << "line " << i;
         EXPECT_EQ(line.x, 0.0f);
+        ASSERT_GT(line.quadCount, 0u);
+        const std::uint32_t from = result.quads[line.firstQuad].sourceOffset;
+        const std::uint32_t to = result.quads[line.firstQuad + line.quadCount - 1].sourceOffset + 1;
+        EXPECT_NEAR(line.width, MeasureText(Regular(), kParagraph.substr(from, to - from), 32), kTolerance)
+            << "line " << i << " is as wide as its own text";
         for (std::uint32_t q = line.firstQuad; q < line.firstQuad + line.quadCount; ++q) {
             EXPECT_LE(result.quads[q].x1, width + 2) << "ink of line " << i << " leaves the rectangle";
         }
