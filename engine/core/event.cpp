@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/component.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace engine {
 namespace detail {
@@ -45,13 +47,17 @@ void ReadStoredCalls(std::vector<StoredCall>& calls, const std::vector<const Val
         if (!entry.is_object() || !entry.contains("target") || !entry.contains("method") || !entry["method"].is_string())
             ctx.Fail(entry, "a call needs a \"target\" and a \"method\", got " + DescribeJson(entry));
         calls[i].source = entry;
-        Json reference = entry["target"];
+        // The component named picks which component of the target object is called.
+        const TypeInfo* expected = &TypeOf<Object>();
         if (entry.contains("component")) {
-            if (!reference.is_string()) ctx.Fail(entry, "\"component\" goes with a target path");
-            reference = Json{{"path", reference}, {"component", entry["component"]}};
+            const Json& name = entry["component"];
+            if (!name.is_string()) ctx.Fail(name, "\"component\" expects a component type name");
+            expected = TypeRegistry::Instance().Find(name.get_ref<const std::string&>());
+            if (!expected || !expected->IsA<Component>())
+                ctx.Fail(name, fmt::format("unknown component type '{}'", name.get_ref<const std::string&>()));
         }
         const Json* at = &entry;
-        ctx.DeferReference(reference, TypeOf<Object>(), [&calls, i, at, &ctx, eventArgs](Object* target) {
+        ctx.DeferReference(entry["target"], *expected, [&calls, i, at, &ctx, eventArgs](Object* target) {
             StoredCall& call = calls[i];
             const Json& e = *at;
             const std::string& name = e["method"].get_ref<const std::string&>();

@@ -197,10 +197,13 @@ template <class T>
 concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
 
 template <class T>
+concept HasBase = requires { typename T::Super; } && !std::is_void_v<typename T::Super>;
+
+template <class T>
 const TypeInfo* BuildTypeInfo() {
     auto* info = new TypeInfo(); // lives for the whole run, like the type itself
     info->name_ = T::TypeName;
-    if constexpr (!std::is_void_v<typename T::Super>) {
+    if constexpr (HasBase<T>) {
         using Base = typename T::Super;
         const TypeInfo& base = TypeOf<Base>();
         info->base_ = &base;
