@@ -16,6 +16,11 @@ namespace {
 
 using u128 = unsigned __int128;
 
+int BitWidth(u128 value) noexcept {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(value));
+}
+
 // A finite value as ±mantissa × 2^exponent.
 struct ExactBinary {
     bool negative = false;
@@ -84,7 +89,7 @@ std::string WriteFixed(ExactBinary x, int decimals, bool grouped, const NumberFo
     std::string integer;
     std::string fraction(static_cast<std::size_t>(decimals), '0');
     if (x.mantissa != 0 && x.exponent >= 0) {
-        if (std::bit_width(x.mantissa) + x.exponent <= 127)
+        if (BitWidth(x.mantissa) + x.exponent <= 127)
             integer = ToDecimal(x.mantissa << x.exponent);
         else
             integer = hugeInteger();
