@@ -35,10 +35,11 @@ fi
 echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+elif command -v sudo >/dev/null 2>&1; then
+  echo "setup: installing needs root; asking sudo"
   sudo_cmd=(sudo)
 else
-  echo "setup: cannot install packages: run this script as root (or with password-less sudo)." >&2
+  echo "setup: cannot install packages: run this script as root (sudo is not available)." >&2
   echo "setup: missing packages: ${missing[*]}" >&2
   exit 1
 fi

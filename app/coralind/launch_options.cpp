@@ -1,0 +1,60 @@
+#include "launch_options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace coralind {
+
+namespace fs = std::filesystem;
+
+LaunchOptions ReadLaunchOptions(const std::vector<std::string>& arguments) {
+    LaunchOptions options;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--frames") {
+            if (!hasValue) {
+                options.problems.push_back("--frames needs a number of frames");
+                continue;
+            }
+            const std::string& text = arguments[++i];
+            std::int64_t frames = -1;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+            if (ec != std::errc{} || end != text.data() + text.size() || frames < 0)
+                options.problems.push_back("--frames expects a whole number of 0 or more, got '" + text + "'");
+            else
+                options.frames = frames;
+        } else if (a == "--content") {
+            if (!hasValue) {
+                options.problems.push_back("--content needs a folder");
+                continue;
+            }
+            options.content = fs::path(arguments[++i]);
+        }
+    }
+    return options;
+}
+
+std::optional<fs::path> FindContent(const LaunchOptions& options, const fs::path& executable) {
+    std::error_code ec;
+    if (options.content) {
+        if (fs::is_directory(*options.content, ec)) return fs::absolute(*options.content, ec);
+        return std::nullopt;
+    }
+    const fs::path folder = executable.parent_path();
+    for (const fs::path& candidate : {folder / "content", folder.parent_path() / "share" / "coralind" / "content"})
+        if (fs::is_directory(candidate / "scenes", ec)) return fs::weakly_canonical(candidate, ec);
+    return std::nullopt;
+}
+
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+} // namespace coralind
