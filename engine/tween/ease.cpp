@@ -11,30 +11,15 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
 
-float Power(float p, int exponent) noexcept {
-    float r = p;
-    for (int i = 1; i < exponent; ++i) r *= p;
-    return r;
-}
-
-// The three shapes of a power curve of the given degree.
-float PowerIn(float p, int n) noexcept { return Power(p, n); }
-float PowerOut(float p, int n) noexcept { return 1.0f - Power(1.0f - p, n); }
-float PowerInOut(float p, int n) noexcept {
-    return p < 0.5f ? 0.5f * Power(2.0f * p, n) : 1.0f - 0.5f * Power(2.0f - 2.0f * p, n);
-}
+using detail::PowerIn;
+using detail::PowerInOut;
+using detail::PowerOut;
 
 float ExpoIn(float p) noexcept { return std::exp2(10.0f * p - 10.0f); }
 float ExpoOut(float p) noexcept { return 1.0f - std::exp2(-10.0f * p); }
 
 float CircIn(float p) noexcept { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - p * p)); }
 float CircOut(float p) noexcept { return std::sqrt(std::max(0.0f, 1.0f - (p - 1.0f) * (p - 1.0f))); }
-
-float BackIn(float p, float s) noexcept { return p * p * ((s + 1.0f) * p - s); }
-float BackOut(float p, float s) noexcept {
-    const float q = p - 1.0f;
-    return 1.0f + q * q * ((s + 1.0f) * q + s);
-}
 
 struct ElasticShape {
     float amplitude;
@@ -115,27 +100,14 @@ float FlashProgress(EaseType ease, float p, float overshoot, float period) noexc
 
 } // namespace
 
-float EaseProgress(EaseType ease, float p, float overshoot, float period) noexcept {
-    if (ease == EaseType::INTERNAL_Zero) return 1.0f;
-    if (!(p > 0.0f)) return 0.0f; // also catches NaN
-    if (p >= 1.0f) return IsFlash(ease) ? static_cast<float>(FlashCount(overshoot) % 2) : 1.0f;
+float detail::FlashEnd(float overshoot) noexcept { return static_cast<float>(FlashCount(overshoot) % 2); }
 
+// The curves not handled inline in the header; p lies in (0, 1).
+float detail::EaseProgressOutOfLine(EaseType ease, float p, float overshoot, float period) noexcept {
     switch (ease) {
     case EaseType::InSine: return 1.0f - std::cos(p * kPi * 0.5f);
     case EaseType::OutSine: return std::sin(p * kPi * 0.5f);
     case EaseType::InOutSine: return 0.5f * (1.0f - std::cos(p * kPi));
-    case EaseType::InQuad: return PowerIn(p, 2);
-    case EaseType::OutQuad: return PowerOut(p, 2);
-    case EaseType::InOutQuad: return PowerInOut(p, 2);
-    case EaseType::InCubic: return PowerIn(p, 3);
-    case EaseType::OutCubic: return PowerOut(p, 3);
-    case EaseType::InOutCubic: return PowerInOut(p, 3);
-    case EaseType::InQuart: return PowerIn(p, 4);
-    case EaseType::OutQuart: return PowerOut(p, 4);
-    case EaseType::InOutQuart: return PowerInOut(p, 4);
-    case EaseType::InQuint: return PowerIn(p, 5);
-    case EaseType::OutQuint: return PowerOut(p, 5);
-    case EaseType::InOutQuint: return PowerInOut(p, 5);
     case EaseType::InExpo: return ExpoIn(p);
     case EaseType::OutExpo: return ExpoOut(p);
     case EaseType::InOutExpo: return p < 0.5f ? 0.5f * ExpoIn(2.0f * p) : 0.5f + 0.5f * ExpoOut(2.0f * p - 1.0f);
@@ -148,14 +120,6 @@ float EaseProgress(EaseType ease, float p, float overshoot, float period) noexce
         const ElasticShape e = MakeElastic(overshoot, period);
         return p < 0.5f ? 0.5f * ElasticIn(2.0f * p, e) : 0.5f + 0.5f * ElasticOut(2.0f * p - 1.0f, e);
     }
-    case EaseType::InBack: return BackIn(p, overshoot);
-    case EaseType::OutBack: return BackOut(p, overshoot);
-    case EaseType::InOutBack: {
-        // The halves are squeezed into half the time, so the overshoot is
-        // widened to swing about as far as the single-sided forms.
-        const float s = overshoot * 1.525f;
-        return p < 0.5f ? 0.5f * BackIn(2.0f * p, s) : 0.5f + 0.5f * BackOut(2.0f * p - 1.0f, s);
-    }
     case EaseType::InBounce: return BounceIn(p);
     case EaseType::OutBounce: return BounceOut(p);
     case EaseType::InOutBounce: return p < 0.5f ? 0.5f * BounceIn(2.0f * p) : 0.5f + 0.5f * BounceOut(2.0f * p - 1.0f);
@@ -163,12 +127,8 @@ float EaseProgress(EaseType ease, float p, float overshoot, float period) noexce
     case EaseType::InFlash:
     case EaseType::OutFlash:
     case EaseType::InOutFlash: return FlashProgress(ease, p, overshoot, period);
-    case EaseType::Unset:
-    case EaseType::Linear:
-    case EaseType::INTERNAL_Zero:
-    case EaseType::INTERNAL_Custom: break;
+    default: return p; // identifiers outside the list move linearly
     }
-    return p;
 }
 
 float Evaluate(EaseType ease, float time, float duration, float overshoot, float period) noexcept {

@@ -97,7 +97,7 @@ bool Tween::ReadEnd(detail::ValueKind kind, float* out) const noexcept {
     const detail::Slot& s = *r.slot;
     const bool matches = s.kind == kind || (kind == detail::ValueKind::Vector3 && s.kind == detail::ValueKind::Rotation);
     if (!matches) return false;
-    for (int c = 0; c < 4; ++c) out[c] = s.values.end[c];
+    s.values.GetEnd(out);
     return true;
 }
 
@@ -107,7 +107,14 @@ Tween Tween::SetDelay(float seconds) const {
     if (!std::isfinite(seconds) || seconds < 0.0f)
         throw ArgumentOutOfRangeError("seconds", fmt::format("{}", seconds),
                                       "A tween's delay must be a finite number of seconds, 0 or more.");
-    if (const auto r = Resolve()) r.slot->delay = seconds;
+    if (const auto r = Resolve()) {
+        detail::Slot& s = *r.slot;
+        // Only a delay that has not passed yet is changed now; otherwise the
+        // new one waits for the next Restart or Rewind.
+        if (s.delayLeft > 0.0f || !s.started) s.delayLeft = std::max(0.0f, seconds - (s.delay - s.delayLeft));
+        s.delay = seconds;
+        s.plain = false;
+    }
     return *this;
 }
 
@@ -119,6 +126,7 @@ Tween Tween::SetEase(EaseType ease, float overshoot, float period) const {
         s.overshoot = overshoot;
         s.period = period;
         s.stopMotionFps = 0.0f;
+        s.plain = false;
     }
     return *this;
 }
@@ -133,7 +141,10 @@ Tween Tween::SetStopMotionEase(int framesPerSecond, EaseType ease) const {
         throw ArgumentOutOfRangeError("framesPerSecond", std::to_string(framesPerSecond),
                                       "Stop-motion easing needs a frame rate above 0.");
     SetEase(ease);
-    if (const auto r = Resolve()) r.slot->stopMotionFps = static_cast<float>(framesPerSecond);
+    if (const auto r = Resolve()) {
+        r.slot->stopMotionFps = static_cast<float>(framesPerSecond);
+        r.slot->plain = false;
+    }
     return *this;
 }
 
@@ -143,6 +154,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
     if (const auto r = Resolve()) {
         r.slot->loops = loops;
         r.slot->loopType = type;
+        r.slot->plain = false;
     }
     return *this;
 }

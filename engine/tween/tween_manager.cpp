@@ -51,6 +51,8 @@ private:
 TweenManager::TweenManager(const TweenManagerSettings& settings) : defaults_(settings.defaults) {
     auto slot = std::find_if(registry.begin(), registry.end(), [](const Registration& r) { return r.id == 0; });
     if (slot == registry.end()) throw InvalidOperationError("Too many tween managers alive at once.");
+    // Reserved once, so the chunk table never moves and Advance may keep a pointer to it.
+    slotChunks_.reserve(kMaxSlotChunks);
     while (slotCount_ < settings.tweenCapacity) GrowSlots();
     while (nodeCount_ < settings.callbackCapacity) GrowNodes();
     for (auto& list : lists_) list.reserve(slotCount_);
@@ -93,6 +95,7 @@ Slot* TweenManager::Find(const Tween& tween) noexcept {
 // --- pools ---------------------------------------------------------------------
 
 void TweenManager::GrowSlots() {
+    if (slotChunks_.size() == kMaxSlotChunks) throw InvalidOperationError("Too many tweens alive at once.");
     auto chunk = std::make_unique<Slot[]>(kChunkSize);
     const std::uint32_t base = slotCount_;
     // Linked so that slots are handed out in ascending order.
@@ -153,6 +156,7 @@ Tween TweenManager::Launch(std::uint32_t index, detail::ValueKind kind, float du
     s.launch = ++launches_;
     s.playing = true;
     s.playPending = true;
+    s.plain = false;
     s.started = false;
     s.complete = false;
     s.ignoreTimeScale = defaults_.ignoreTimeScale;
@@ -168,8 +172,9 @@ Tween TweenManager::Launch(std::uint32_t index, detail::ValueKind kind, float du
     s.period = defaults_.period;
     s.stopMotionFps = 0.0f;
     s.duration = duration;
+    s.inverseDuration = duration > 0.0f ? 1.0f / duration : 0.0f;
     s.delay = 0.0f;
-    s.delayElapsed = 0.0f;
+    s.delayLeft = 0.0f;
     s.iterationTime = 0.0f;
     s.loops = 0;
     s.completedLoops = 0;
@@ -216,8 +221,17 @@ void TweenManager::FlushReleases() noexcept {
 // --- update lists --------------------------------------------------------------
 
 void TweenManager::Schedule(Slot& s, std::uint32_t index) {
+    const int phase = static_cast<int>(s.updateType);
+    std::vector<ListEntry>& list = lists_[phase];
+    // Entries left by killed or paused tweens are normally dropped by the next
+    // Advance of their phase; a phase that is not advanced (Manual) or many
+    // restarts within one frame would pile them up, so drop them here before
+    // the list would grow. Not while that very list is being walked.
+    if (list.size() == list.capacity() && phase != advancingPhase_) {
+        std::erase_if(list, [this](const ListEntry& e) { return SlotAt(e.index).ticket != e.ticket; });
+    }
     ++s.ticket;
-    lists_[static_cast<int>(s.updateType)].push_back({index, s.ticket});
+    list.push_back({index, s.ticket});
     s.scheduled = true;
 }
 
@@ -229,36 +243,43 @@ void TweenManager::Unschedule(Slot& s) noexcept {
 
 // --- updates -------------------------------------------------------------------
 
-void TweenManager::Advance(UpdateType phase, float deltaTime, float unscaledDeltaTime) {
-    const int p = static_cast<int>(phase);
-    if (p < 0 || p >= kUpdateTypeCount)
-        throw ArgumentOutOfRangeError("phase", std::to_string(p), "Not an update phase.");
-    if (advancing_) throw InvalidOperationError("TweenManager::Advance was called from inside a tween update.");
-    advancing_ = true;
-    CallScope scope(*this);
-    std::vector<ListEntry>& list = lists_[p];
-    const std::size_t count = list.size(); // tweens scheduled from here on wait for the next Advance
-    std::size_t kept = 0;
-    std::size_t i = 0;
-    try {
-        for (; i < count; ++i) {
-            const ListEntry entry = list[i];
-            Slot& s = SlotAt(entry.index);
-            if (s.ticket != entry.ticket) continue;
-            Step(s, entry.index, s.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
-            if (s.ticket == entry.ticket) list[kept++] = entry;
-        }
-    } catch (...) {
-        // Only allocation failures get here; keep the list consistent.
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(i));
-        advancing_ = false;
-        throw;
-    }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
-    advancing_ = false;
+float TweenManager::Progress(const Slot& s, std::int64_t iteration, float time, float& offset) noexcept {
+    const float d = s.duration;
+    if (s.stopMotionFps > 0.0f && time < d) time = std::floor(time * s.stopMotionFps) / s.stopMotionFps;
+    float p = d > 0.0f ? time * s.inverseDuration : 1.0f;
+    if (s.loopType == LoopType::Yoyo && (iteration & 1)) p = 1.0f - p;
+    offset = s.loopType == LoopType::Incremental ? static_cast<float>(iteration) : 0.0f;
+    return EaseProgress(s.ease, p, s.overshoot, s.period);
 }
 
-bool TweenManager::TargetDied(const Slot& s) const noexcept {
+bool TweenManager::Apply(Slot& s, std::uint32_t index, float eased, float offset) {
+    try {
+        s.apply(s, eased, offset);
+        return true;
+    } catch (...) {
+        HandleSetterFailure(s, index, std::current_exception());
+    }
+    return false;
+}
+
+void TweenManager::HandleSetterFailure(Slot& s, std::uint32_t index, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportFailure("A tween's setter (the tween was killed)", e.what());
+    } catch (...) {
+        ReportFailure("A tween's setter (the tween was killed)", "unknown exception");
+    }
+    KillSlot(s, index, false);
+}
+
+bool TweenManager::Write(Slot& s, std::uint32_t index, std::int64_t iteration, float time) {
+    float offset;
+    const float eased = Progress(s, iteration, time, offset);
+    return Apply(s, index, eased, offset);
+}
+
+inline bool TweenManager::TargetDied(const Slot& s) const noexcept {
     return s.hasTargetObject && !Object::IsAlive(s.targetHandle);
 }
 
@@ -268,17 +289,66 @@ void TweenManager::Step(Slot& s, std::uint32_t index, float dt) {
         return;
     }
     const std::uint32_t epoch = s.epoch;
-    if (s.playPending || !s.started || s.delayElapsed < s.delay) {
+    if (s.playPending || !s.started || s.delayLeft > 0.0f) {
         if (!BeginStep(s, index, dt, epoch)) return;
     }
+    s.plain = s.stopMotionFps == 0.0f && s.loopType == LoopType::Restart && s.ease != EaseType::INTERNAL_Zero;
     const float time = s.iterationTime + dt;
     if (time < s.duration) {
         s.iterationTime = time;
-        Write(s, index, s.completedLoops, time);
+        Write(s, index, s.loopType == LoopType::Restart ? 0 : s.completedLoops, time);
         if (s.epoch == epoch && s.Has(TweenEvent::Update)) Dispatch(s, TweenEvent::Update);
         return;
     }
     CrossBoundary(s, index, time, epoch);
+}
+
+void TweenManager::Advance(UpdateType phase, float deltaTime, float unscaledDeltaTime) {
+    const int p = static_cast<int>(phase);
+    if (p < 0 || p >= kUpdateTypeCount)
+        throw ArgumentOutOfRangeError("phase", std::to_string(p), "Not an update phase.");
+    if (advancingPhase_ >= 0) throw InvalidOperationError("TweenManager::Advance was called from inside a tween update.");
+    advancingPhase_ = p;
+    CallScope scope(*this);
+    std::vector<ListEntry>& list = lists_[p];
+    const std::size_t count = list.size(); // tweens scheduled from here on wait for the next Advance
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    const std::unique_ptr<Slot[]>* const chunks = slotChunks_.data();
+    try {
+        for (; i < count; ++i) {
+            const ListEntry entry = list[i];
+            Slot& s = chunks[entry.index >> kChunkBits][entry.index & (kChunkSize - 1)];
+            if (s.ticket != entry.ticket) continue;
+            const float dt = s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+            const float time = s.iterationTime + dt;
+            if (s.plain && time < s.duration && !TargetDied(s)) {
+                // The plain step, by far the most common: inside an iteration, nothing to report but Update.
+                s.iterationTime = time;
+                const std::uint32_t epoch = s.epoch;
+                const float eased = detail::EaseInside(s.ease, time * s.inverseDuration, s.overshoot, s.period);
+                try {
+                    s.applyPlain(s, eased);
+                } catch (...) {
+                    HandleSetterFailure(s, entry.index, std::current_exception());
+                }
+                if (s.Has(TweenEvent::Update) && s.epoch == epoch) Dispatch(s, TweenEvent::Update);
+            } else {
+                Step(s, entry.index, dt);
+            }
+            if (s.ticket == entry.ticket) {
+                if (kept != i) list[kept] = entry;
+                ++kept;
+            }
+        }
+    } catch (...) {
+        // Only allocation failures get here; keep the list consistent.
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(i));
+        advancingPhase_ = -1;
+        throw;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+    advancingPhase_ = -1;
 }
 
 bool TweenManager::BeginStep(Slot& s, std::uint32_t index, float& dt, std::uint32_t epoch) {
@@ -289,11 +359,11 @@ bool TweenManager::BeginStep(Slot& s, std::uint32_t index, float& dt, std::uint3
             if (s.epoch != epoch) return false;
         }
     }
-    if (s.delayElapsed < s.delay) {
-        s.delayElapsed += dt;
-        if (s.delayElapsed < s.delay) return false;
-        dt = s.delayElapsed - s.delay;
-        s.delayElapsed = s.delay;
+    if (s.delayLeft > 0.0f) {
+        s.delayLeft -= dt;
+        if (s.delayLeft > 0.0f) return false;
+        dt = -s.delayLeft; // the rest of the frame goes to the tween
+        s.delayLeft = 0.0f;
     }
     if (!s.started) {
         ReadStart(s, index);
@@ -371,25 +441,6 @@ bool TweenManager::ReadStart(Slot& s, std::uint32_t index) {
     return false;
 }
 
-bool TweenManager::Write(Slot& s, std::uint32_t index, std::int64_t iteration, float time) {
-    const float d = s.duration;
-    if (s.stopMotionFps > 0.0f && time < d) time = std::floor(time * s.stopMotionFps) / s.stopMotionFps;
-    float p = d > 0.0f ? time / d : 1.0f;
-    if (s.loopType == LoopType::Yoyo && (iteration & 1)) p = 1.0f - p;
-    const float eased = EaseProgress(s.ease, p, s.overshoot, s.period);
-    const float offset = s.loopType == LoopType::Incremental ? static_cast<float>(iteration) : 0.0f;
-    try {
-        s.apply(s, eased, offset);
-        return true;
-    } catch (const std::exception& e) {
-        ReportFailure("A tween's setter (the tween was killed)", e.what());
-    } catch (...) {
-        ReportFailure("A tween's setter (the tween was killed)", "unknown exception");
-    }
-    KillSlot(s, index, false);
-    return false;
-}
-
 // --- control -------------------------------------------------------------------
 
 void TweenManager::PlaySlot(Slot& s, std::uint32_t index) {
@@ -397,6 +448,7 @@ void TweenManager::PlaySlot(Slot& s, std::uint32_t index) {
     ++s.epoch;
     s.playing = true;
     s.playPending = true;
+    s.plain = false;
     Schedule(s, index);
 }
 
@@ -413,11 +465,12 @@ void TweenManager::RewindSlot(Slot& s, std::uint32_t index, bool includeDelay, b
     CallScope scope(*this);
     const std::uint32_t epoch = ++s.epoch;
     const bool moved = (s.started && (s.completedLoops > 0 || s.iterationTime > 0.0f || s.complete)) ||
-                       (includeDelay && s.delayElapsed > 0.0f);
+                       (includeDelay && s.delayLeft < s.delay);
     s.completedLoops = 0;
     s.iterationTime = 0.0f;
     s.complete = false;
-    s.delayElapsed = includeDelay ? 0.0f : s.delay;
+    s.plain = false;
+    s.delayLeft = includeDelay ? s.delay : 0.0f;
     if (play) {
         s.playPending = true;
         if (!s.playing) {
@@ -443,8 +496,9 @@ void TweenManager::CompleteSlot(Slot& s, std::uint32_t index) {
         KillSlot(s, index, false);
         return;
     }
-    s.delayElapsed = s.delay;
+    s.delayLeft = 0.0f;
     s.playPending = false;
+    s.plain = false;
     if (!s.started) {
         if (!ReadStart(s, index) || s.epoch != epoch) return;
         if (s.Has(TweenEvent::Start)) {

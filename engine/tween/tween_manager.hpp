@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -141,6 +142,7 @@ private:
 
     static constexpr std::uint32_t kChunkBits = 8;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::size_t kMaxSlotChunks = 4096; // a million tweens
 
     [[nodiscard]] static TweenManager* FromId(std::uint32_t id) noexcept;
     [[nodiscard]] detail::Slot* Find(const Tween& tween) noexcept;
@@ -166,6 +168,9 @@ private:
     bool BeginStep(detail::Slot& s, std::uint32_t index, float& dt, std::uint32_t epoch);
     void CrossBoundary(detail::Slot& s, std::uint32_t index, float time, std::uint32_t epoch);
     bool ReadStart(detail::Slot& s, std::uint32_t index);
+    [[nodiscard]] static float Progress(const detail::Slot& s, std::int64_t iteration, float time, float& offset) noexcept;
+    bool Apply(detail::Slot& s, std::uint32_t index, float eased, float offset);
+    void HandleSetterFailure(detail::Slot& s, std::uint32_t index, std::exception_ptr error);
     bool Write(detail::Slot& s, std::uint32_t index, std::int64_t iteration, float time);
     void Finish(detail::Slot& s, std::uint32_t index, std::uint32_t epoch);
     [[nodiscard]] bool TargetDied(const detail::Slot& s) const noexcept;
@@ -208,7 +213,7 @@ private:
     std::uint64_t launches_ = 0;
     std::size_t activeCount_ = 0;
     int callDepth_ = 0;
-    bool advancing_ = false;
+    int advancingPhase_ = -1; // the phase being advanced, or -1
 };
 
 // The same as TweenManager::To and ToRotation, on the current manager.
@@ -246,9 +251,12 @@ Tween TweenManager::To(Getter&& getter, Setter&& setter, const std::type_identit
         throw;
     }
     s.apply = &detail::ApplyValue<V, A>;
+    s.applyPlain = &detail::ApplyPlainValue<V, A>;
     s.read = &detail::ReadValue<V, A>;
     s.destroy = &detail::DestroyAccessors<A>;
-    TweenValue<T>::Store(s.values.end, endValue);
+    float end[4] = {};
+    TweenValue<T>::Store(end, endValue);
+    s.values.SetEnd(end);
     return Launch(index, TweenValue<T>::kKind, duration);
 }
 
@@ -269,9 +277,11 @@ Tween TweenManager::ToRotation(Getter&& getter, Setter&& setter, const glm::vec3
         throw;
     }
     s.apply = &detail::ApplyValue<detail::RotationValue, A>;
+    s.applyPlain = &detail::ApplyPlainValue<detail::RotationValue, A>;
     s.read = &detail::ReadValue<detail::RotationValue, A>;
     s.destroy = &detail::DestroyAccessors<A>;
-    TweenValue<glm::vec3>::Store(s.values.end, endEulerDegrees);
+    const float end[4] = {endEulerDegrees.x, endEulerDegrees.y, endEulerDegrees.z, 0.0f};
+    s.values.SetEnd(end);
     return Launch(index, detail::ValueKind::Rotation, duration);
 }
 

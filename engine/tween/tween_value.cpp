@@ -8,36 +8,39 @@ namespace engine::tween::detail {
 
 namespace {
 
-// Quaternions are kept as w, x, y, z.
-void StoreQuat(float* out, const glm::quat& q) noexcept { out[0] = q.w, out[1] = q.x, out[2] = q.y, out[3] = q.z; }
-glm::quat LoadQuat(const float* in) noexcept { return glm::quat(in[0], in[1], in[2], in[3]); }
-glm::quat EndRotation(const Values& v) noexcept { return QuaternionFromEuler({v.end[0], v.end[1], v.end[2]}); }
+// The start quaternion is kept as w, x, y, z in the channels' starts.
+glm::quat StartRotation(const Values& v) noexcept {
+    return glm::quat(v.ch[0].start, v.ch[1].start, v.ch[2].start, v.ch[3].start);
+}
+glm::quat EndRotation(const Values& v) noexcept {
+    return QuaternionFromEuler({v.ch[0].end, v.ch[1].end, v.ch[2].end});
+}
 
 } // namespace
 
 void RotationValue::Begin(Values& v, const glm::quat& start) noexcept {
     const glm::quat from = glm::normalize(start);
-    StoreQuat(v.start, from);
+    v.ch[0].start = from.w, v.ch[1].start = from.x, v.ch[2].start = from.y, v.ch[3].start = from.z;
     glm::quat arc = EndRotation(v) * glm::inverse(from);
     // q and -q are the same rotation; the one with w >= 0 turns at most half a turn.
     if (arc.w < 0.0f) arc = -arc;
     const float halfAngle = std::acos(std::clamp(arc.w, -1.0f, 1.0f));
     const float s = std::sin(halfAngle);
     if (s < 1e-6f) {
-        v.change[0] = 0.0f, v.change[1] = 1.0f, v.change[2] = 0.0f, v.change[3] = 0.0f;
+        v.ch[0].change = 0.0f, v.ch[1].change = 1.0f, v.ch[2].change = 0.0f, v.ch[3].change = 0.0f;
         return;
     }
-    v.change[0] = arc.x / s, v.change[1] = arc.y / s, v.change[2] = arc.z / s;
-    v.change[3] = 2.0f * halfAngle;
+    v.ch[0].change = arc.x / s, v.ch[1].change = arc.y / s, v.ch[2].change = arc.z / s;
+    v.ch[3].change = 2.0f * halfAngle;
 }
 
 glm::quat RotationValue::Interpolate(const Values& v, float e, float offset, bool) noexcept {
     if (offset == 0.0f) {
-        if (e == 0.0f) return LoadQuat(v.start);
+        if (e == 0.0f) return StartRotation(v);
         if (e == 1.0f) return EndRotation(v);
     }
-    const glm::vec3 axis(v.change[0], v.change[1], v.change[2]);
-    return glm::normalize(glm::angleAxis(v.change[3] * (offset + e), axis) * LoadQuat(v.start));
+    const glm::vec3 axis(v.ch[0].change, v.ch[1].change, v.ch[2].change);
+    return glm::normalize(glm::angleAxis(v.ch[3].change * (offset + e), axis) * StartRotation(v));
 }
 
 } // namespace engine::tween::detail

@@ -24,17 +24,29 @@ namespace engine::tween::detail {
 
 enum class ValueKind : std::uint8_t { None, Float, Vector2, Vector3, Vector4, Color, Rotation };
 
+// Kept channel by channel, so a float tween reads 12 adjacent bytes.
 struct Values {
-    float start[4] = {};
-    float end[4] = {};
-    float change[4] = {}; // end - start; for rotations: axis x, y, z and angle in radians
+    struct Channel {
+        float start = 0.0f;
+        float end = 0.0f;
+        float change = 0.0f; // end - start; for rotations: axis x, y, z and angle in radians
+    };
+    Channel ch[4];
+
+    void SetEnd(const float* in) noexcept {
+        for (int c = 0; c < 4; ++c) ch[c].end = in[c];
+    }
+    void GetEnd(float* out) const noexcept {
+        for (int c = 0; c < 4; ++c) out[c] = ch[c].end;
+    }
 };
 
 // Interpolated component c at eased progress `e` of the iteration that began
 // `offset` changes past the start (non-zero only for incremental loops).
 [[nodiscard]] inline float Component(const Values& v, int c, float e, float offset, bool snapping) noexcept {
-    const float from = v.start[c] + v.change[c] * offset;
-    const float to = v.end[c] + v.change[c] * offset;
+    const Values::Channel& k = v.ch[c];
+    const float from = k.start + k.change * offset;
+    const float to = k.end + k.change * offset;
     const float x = (1.0f - e) * from + e * to; // exact at e = 0 and e = 1
     return snapping ? std::round(x) : x;
 }
@@ -98,13 +110,27 @@ struct ComponentValue {
                                                                        : 4;
 
     static void Begin(Values& v, const T& start) noexcept {
-        Traits::Store(v.start, start);
-        for (int c = 0; c < kSize; ++c) v.change[c] = v.end[c] - v.start[c];
+        float in[4];
+        Traits::Store(in, start);
+        for (int c = 0; c < kSize; ++c) {
+            v.ch[c].start = in[c];
+            v.ch[c].change = v.ch[c].end - in[c];
+        }
     }
 
     static T Interpolate(const Values& v, float e, float offset, bool snapping) noexcept {
         float out[4];
         for (int c = 0; c < kSize; ++c) out[c] = Component(v, c, e, offset, snapping);
+        return Traits::Load(out);
+    }
+
+    // The same in the first iteration (no offset).
+    static T Interpolate(const Values& v, float e, bool snapping) noexcept {
+        float out[4];
+        for (int c = 0; c < kSize; ++c) {
+            const float x = (1.0f - e) * v.ch[c].start + e * v.ch[c].end;
+            out[c] = snapping ? std::round(x) : x;
+        }
         return Traits::Load(out);
     }
 };
@@ -113,6 +139,7 @@ struct RotationValue {
     // Stores the start rotation and the shortest arc from it to the end.
     static void Begin(Values& v, const glm::quat& start) noexcept;
     static glm::quat Interpolate(const Values& v, float e, float offset, bool snapping) noexcept;
+    static glm::quat Interpolate(const Values& v, float e, bool snapping) noexcept { return Interpolate(v, e, 0.0f, snapping); }
 };
 
 } // namespace engine::tween::detail
