@@ -1,5 +1,7 @@
 // Optional values that the data files can store: a flag and a value, both
-// always written. Used for settings where "not set" differs from any value.
+// always written ({"HasValue": true, "Value": 30}; a file that leaves out
+// HasValue gets no value). Used for settings where "not set" differs from
+// any value.
 //
 //   IntNullable limit = NullableNull{};     // no value
 //   limit = 30;                             // HasValue, Value 30
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/core/type_info.hpp"
 
 namespace veltrane {
 
@@ -43,6 +47,11 @@ protected:
 
 class BoolNullable final : public NullableValue<bool> {
 public:
+    static constexpr std::string_view TypeName = "BoolNullable";
+    static void Describe(engine::TypeBuilder<BoolNullable>& t) {
+        t.Field("HasValue", &BoolNullable::HasValue).Field("Value", &BoolNullable::Value);
+    }
+
     BoolNullable() = default;
     BoolNullable(NullableNull) {}
     BoolNullable(bool value) : NullableValue<bool>(value) {}
@@ -50,6 +59,11 @@ public:
 
 class FloatNullable final : public NullableValue<float> {
 public:
+    static constexpr std::string_view TypeName = "FloatNullable";
+    static void Describe(engine::TypeBuilder<FloatNullable>& t) {
+        t.Field("HasValue", &FloatNullable::HasValue).Field("Value", &FloatNullable::Value);
+    }
+
     FloatNullable() = default;
     FloatNullable(NullableNull) {}
     FloatNullable(float value) : NullableValue<float>(value) {}
@@ -57,6 +71,11 @@ public:
 
 class IntNullable final : public NullableValue<int> {
 public:
+    static constexpr std::string_view TypeName = "IntNullable";
+    static void Describe(engine::TypeBuilder<IntNullable>& t) {
+        t.Field("HasValue", &IntNullable::HasValue).Field("Value", &IntNullable::Value);
+    }
+
     IntNullable() = default;
     IntNullable(NullableNull) {}
     IntNullable(int value) : NullableValue<int>(value) {}
@@ -64,6 +83,11 @@ public:
 
 class StringNullable final : public NullableValue<std::string> {
 public:
+    static constexpr std::string_view TypeName = "StringNullable";
+    static void Describe(engine::TypeBuilder<StringNullable>& t) {
+        t.Field("HasValue", &StringNullable::HasValue).Field("Value", &StringNullable::Value);
+    }
+
     StringNullable() = default;
     StringNullable(NullableNull) {}
     StringNullable(std::string value) : NullableValue<std::string>(std::move(value)) {}

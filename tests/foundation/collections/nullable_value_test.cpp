@@ -43,3 +43,24 @@ TEST(NullableValue, StringForm) {
 }
 
 } // namespace
+
+#include "engine/core/type_info.hpp"
+#include "test_read_context.hpp"
+
+namespace {
+
+TEST(NullableValueFile, BothFieldsAreWrittenAndRead) {
+    veltrane::IntNullable limit = 30;
+    EXPECT_EQ(engine::ValueTypeOf<veltrane::IntNullable>().Write(&limit),
+              engine::Json::parse(R"({"HasValue": true, "Value": 30})"));
+    veltrane::StringNullable name;
+    veltrane::testing::TestReadContext ctx;
+    engine::ValueTypeOf<veltrane::StringNullable>().Read(&name, engine::Json::parse(R"({"HasValue": true, "Value": "Ink"})"), ctx);
+    EXPECT_TRUE(name.HasValue);
+    EXPECT_EQ(name.Value, "Ink");
+    veltrane::FloatNullable none;
+    engine::ValueTypeOf<veltrane::FloatNullable>().Read(&none, engine::Json::parse(R"({"Value": 2.5})"), ctx);
+    EXPECT_FALSE(none.HasValue);
+}
+
+} // namespace
