@@ -252,14 +252,12 @@ float TweenManager::Progress(const Slot& s, std::int64_t iteration, float time, 
     return EaseProgress(s.ease, p, s.overshoot, s.period);
 }
 
-bool TweenManager::Apply(Slot& s, std::uint32_t index, float eased, float offset) {
+void TweenManager::Apply(Slot& s, std::uint32_t index, float eased, float offset) {
     try {
         s.apply(s, eased, offset);
-        return true;
     } catch (...) {
         HandleSetterFailure(s, index, std::current_exception());
     }
-    return false;
 }
 
 void TweenManager::HandleSetterFailure(Slot& s, std::uint32_t index, std::exception_ptr error) {
@@ -273,10 +271,10 @@ void TweenManager::HandleSetterFailure(Slot& s, std::uint32_t index, std::except
     KillSlot(s, index, false);
 }
 
-bool TweenManager::Write(Slot& s, std::uint32_t index, std::int64_t iteration, float time) {
+void TweenManager::Write(Slot& s, std::uint32_t index, std::int64_t iteration, float time) {
     float offset;
     const float eased = Progress(s, iteration, time, offset);
-    return Apply(s, index, eased, offset);
+    Apply(s, index, eased, offset);
 }
 
 inline bool TweenManager::TargetDied(const Slot& s) const noexcept {

@@ -169,9 +169,11 @@ private:
     void CrossBoundary(detail::Slot& s, std::uint32_t index, float time, std::uint32_t epoch);
     bool ReadStart(detail::Slot& s, std::uint32_t index);
     [[nodiscard]] static float Progress(const detail::Slot& s, std::int64_t iteration, float time, float& offset) noexcept;
-    bool Apply(detail::Slot& s, std::uint32_t index, float eased, float offset);
+    // Calls the setter; one that throws is reported and its tween killed
+    // (callers tell by the slot's epoch, like after any user code).
+    void Apply(detail::Slot& s, std::uint32_t index, float eased, float offset);
     void HandleSetterFailure(detail::Slot& s, std::uint32_t index, std::exception_ptr error);
-    bool Write(detail::Slot& s, std::uint32_t index, std::int64_t iteration, float time);
+    void Write(detail::Slot& s, std::uint32_t index, std::int64_t iteration, float time);
     void Finish(detail::Slot& s, std::uint32_t index, std::uint32_t epoch);
     [[nodiscard]] bool TargetDied(const detail::Slot& s) const noexcept;
 

@@ -2,9 +2,10 @@
 // outside engine/tween; it is in a header only because the typed creators
 // (templates) build the getter and setter into it.
 //
-// Layout: the fields read on every update come first. The getter and setter
-// live inside the slot (`accessors`), together with three functions
-// instantiated for their exact types, so one update is one indirect call.
+// Layout: a plain update (mid-iteration, see TweenManager::Advance) reads the
+// first cache line and the values; the getter and setter live inside the
+// slot (`accessors`), next to functions instantiated for their exact types,
+// so such an update makes one indirect call.
 // Slots never move (the pool grows by whole chunks), which is what lets a
 // setter or callback run from inside its own slot while other tweens are
 // created.

@@ -14,6 +14,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/euler.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace engine::tween {
 namespace {
@@ -296,35 +297,30 @@ TEST_F(TweenManagerTest, HandlesOutliveTheirManager) {
     EXPECT_FALSE(Tween().IsActive());
 }
 
-struct Widget : Object {
-    float alpha = 0.0f;
-};
-
 TEST_F(TweenManagerTest, ATweenWhoseTargetDiedIsKilledWithoutTouchingIt) {
-    auto widget = std::make_unique<Widget>();
+    // The setters stand for writes into the object; they count instead.
+    auto widget = std::make_unique<SceneObject>("widget");
     int widgetWrites = 0;
-    Widget* w = widget.get();
-    const Tween t = manager.To([w] { return w->alpha; }, [w, &widgetWrites](float v) { w->alpha = v, ++widgetWrites; }, 1.0f, 1.0f)
-                        .SetTarget(*w);
+    const Tween t = Linear(1.0f, 1.0f).SetTarget(*widget);
+    t.AddCallback(TweenEvent::Update, [&widgetWrites] { ++widgetWrites; });
     bool killed = false;
     t.SetCallback(TweenEvent::Kill, [&killed] { killed = true; });
     Frame(0.25f);
-    EXPECT_EQ(widgetWrites, 1);
-    EXPECT_EQ(t.Target(), static_cast<const void*>(static_cast<Object*>(w)));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(t.Target(), static_cast<const void*>(static_cast<const Object*>(widget.get())));
     widget.reset();
-    Frame(0.25f); // the setter would write freed memory
+    Frame(0.25f);
+    EXPECT_EQ(writes, 1);
     EXPECT_EQ(widgetWrites, 1);
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(killed);
 
     // Completing a tween whose target died does not touch it either.
-    auto second = std::make_unique<Widget>();
-    Widget* s = second.get();
-    const Tween u = manager.To([s] { return s->alpha; }, [s, &widgetWrites](float v) { s->alpha = v, ++widgetWrites; }, 1.0f, 1.0f)
-                        .SetTarget(*s);
+    auto second = std::make_unique<SceneObject>("second");
+    const Tween u = Linear(1.0f, 1.0f).SetTarget(*second);
     second.reset();
     u.Complete();
-    EXPECT_EQ(widgetWrites, 1);
+    EXPECT_EQ(writes, 1);
     EXPECT_FALSE(u.IsActive());
 }
 
