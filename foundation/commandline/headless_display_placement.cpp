@@ -9,7 +9,7 @@
 namespace veltrane {
 
 namespace {
-void Ignored(std::string_view what) { engine::Log::Info(fmt::format("[Display] No window: {} ignored", what)); }
+void Ignored(std::string_view what) { engine::Log::Info(fmt::format("[Display] No window to apply {} to", what)); }
 } // namespace
 
 void HeadlessDisplayPlacement::SetFullScreenMode(FullScreenMode mode) {

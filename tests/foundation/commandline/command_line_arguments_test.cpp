@@ -1,6 +1,7 @@
 #include "foundation/commandline/command_line_arguments.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <ranges>
 #include <string>
@@ -131,13 +132,37 @@ TEST(CommandLineProcessArguments, FromArgv) {
     EXPECT_EQ(args.Arguments().front(), "/usr/bin/coralind");
 }
 
+// In a child process, so the process-wide reader of this test program stays untouched.
 TEST(CommandLineProcessArguments, ProcessReaderIsSetOnceFromMain) {
-    CommandLineArguments& process = CommandLineArguments::Process();
-    EXPECT_EQ(&process, &CommandLineArguments::Process());
-    const char* argv[] = {"coralind", "-screen-x", "40"};
-    CommandLineArguments::SetProcessArguments(3, argv);
-    EXPECT_EQ(process.ReadArgValue("-screen-x"), "40");
-    EXPECT_THROW(CommandLineArguments::SetProcessArguments(3, argv), veltrane::InvalidOperationError);
+    const auto child = [] {
+        CommandLineArguments& process = CommandLineArguments::Process();
+        if (&process != &CommandLineArguments::Process()) std::exit(1);
+        process.AddArguments({"-Exec", "help"});
+        const char* argv[] = {"coralind", "-screen-x", "40"};
+        CommandLineArguments::SetProcessArguments(3, argv);
+        if (process.ReadArgValue("-screen-x") != "40" || process.Arguments().size() != 5) std::exit(2);
+        try {
+            CommandLineArguments::SetProcessArguments(3, argv);
+            std::exit(3);
+        } catch (const veltrane::InvalidOperationError&) {
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CommandLineProcessArguments, ReadingBeforeMainSetsThemIsRefused) {
+    const auto child = [] {
+        (void)CommandLineArguments::Process().IsArgumentPresent("-x");
+        const char* argv[] = {"coralind"};
+        try {
+            CommandLineArguments::SetProcessArguments(1, argv);
+        } catch (const veltrane::InvalidOperationError&) {
+            std::exit(0);
+        }
+        std::exit(1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CommandLineLog, ListsTheArgumentsAsTheyAre) {
