@@ -130,26 +130,26 @@ std::string WriteFixed(ExactBinary x, int decimals, bool grouped, const NumberFo
     return out;
 }
 
-struct Spec {
+struct Specifier {
     char kind = 'G';   // G, N, F or D
     int precision = -1; // -1: not given
 };
 
-Spec ParseSpec(std::string_view format) {
+Specifier ParseSpecifier(std::string_view format) {
     if (format.empty()) return {};
-    Spec spec;
-    spec.kind = static_cast<char>(format[0] >= 'a' && format[0] <= 'z' ? format[0] - 'a' + 'A' : format[0]);
+    Specifier specifier;
+    specifier.kind = static_cast<char>(format[0] >= 'a' && format[0] <= 'z' ? format[0] - 'a' + 'A' : format[0]);
     const std::string_view digits = format.substr(1);
-    if (spec.kind != 'G' && spec.kind != 'N' && spec.kind != 'F' && spec.kind != 'D')
+    if (specifier.kind != 'G' && specifier.kind != 'N' && specifier.kind != 'F' && specifier.kind != 'D')
         throw FormatError("Format specifier was invalid.");
     if (!digits.empty()) {
         int precision = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
         if (ec != std::errc() || end != digits.data() + digits.size() || precision < 0 || precision > 999)
             throw FormatError("Format specifier was invalid.");
-        spec.precision = precision;
+        specifier.precision = precision;
     }
-    return spec;
+    return specifier;
 }
 
 template <class F>
@@ -161,11 +161,11 @@ std::string Shortest(F value) {
 
 template <class F>
 std::string FormatFloating(F value, std::string_view format, const NumberFormatInfo& info) {
-    const Spec spec = ParseSpec(format);
-    if (spec.kind == 'G' || !std::isfinite(value)) return Shortest(value);
-    if (spec.kind == 'D') throw FormatError("Format specifier was invalid.");
-    const int decimals = spec.precision < 0 ? 2 : spec.precision;
-    return FormatFixed(static_cast<double>(value), 0, decimals, spec.kind == 'N', info);
+    const Specifier specifier = ParseSpecifier(format);
+    if (specifier.kind == 'G' || !std::isfinite(value)) return Shortest(value);
+    if (specifier.kind == 'D') throw FormatError("Format specifier was invalid.");
+    const int decimals = specifier.precision < 0 ? 2 : specifier.precision;
+    return FormatFixed(static_cast<double>(value), 0, decimals, specifier.kind == 'N', info);
 }
 
 } // namespace
@@ -179,16 +179,16 @@ std::string ToShortestString(float value) { return Shortest(value); }
 std::string ToShortestString(double value) { return Shortest(value); }
 
 std::string FormatNumber(std::int64_t value, std::string_view format, const NumberFormatInfo& info) {
-    const Spec spec = ParseSpec(format);
-    switch (spec.kind) {
+    const Specifier specifier = ParseSpecifier(format);
+    switch (specifier.kind) {
     case 'D': {
         std::string digits = ToDecimal(FromInteger(value, 0).mantissa);
-        if (spec.precision > static_cast<int>(digits.size()))
-            digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+        if (specifier.precision > static_cast<int>(digits.size()))
+            digits.insert(0, static_cast<std::size_t>(specifier.precision) - digits.size(), '0');
         return (value < 0 ? info.NegativeSign : std::string()) + digits;
     }
     case 'N':
-    case 'F': return FormatFixed(value, 0, spec.precision < 0 ? 2 : spec.precision, spec.kind == 'N', info);
+    case 'F': return FormatFixed(value, 0, specifier.precision < 0 ? 2 : specifier.precision, specifier.kind == 'N', info);
     default: return (value < 0 ? info.NegativeSign : std::string()) + ToDecimal(FromInteger(value, 0).mantissa);
     }
 }
