@@ -13,7 +13,7 @@ namespace engine {
 
 class SceneObject;
 
-class Asset : public Object {
+class Asset : public NamedObject {
     ENGINE_OBJECT(Asset, Object)
 
 public:

@@ -26,7 +26,14 @@ Engine* Component::GetEngine() const noexcept {
     return scene ? &scene->GetEngine() : nullptr;
 }
 
-const std::string& Component::GetName() const noexcept { return owner_ ? owner_->GetName() : Object::GetName(); }
+const std::string& Component::GetName() const noexcept {
+    static const std::string unowned;
+    return owner_ ? owner_->GetName() : unowned;
+}
+
+void Component::SetName(std::string name) {
+    if (owner_) owner_->SetName(std::move(name));
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;

@@ -54,8 +54,9 @@ public:
     // The engine running this component's scene; null for templates.
     [[nodiscard]] Engine* GetEngine() const noexcept;
 
-    // A component's name is its object's name.
+    // A component's name is its object's name; renaming one renames the object.
     [[nodiscard]] const std::string& GetName() const noexcept override;
+    void SetName(std::string name) override;
 
     [[nodiscard]] bool IsEnabled() const noexcept { return enabled_; }
     void SetEnabled(bool enabled);
@@ -101,14 +102,14 @@ private:
     friend class Lifecycle;
 
     SceneObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;    // OnCreate ran
-    bool started_ = false;    // OnStart ran
-    bool running_ = false;    // OnEnable ran and OnDisable has not since
-    bool destroying_ = false; // OnDestroy ran or is about to
-    bool listed_ = false;     // in the frame loop's lists (or joining them)
     std::uint64_t sequence_ = 0;  // creation order, breaks ties of execution order
     std::int32_t phaseSlot_[3] = {-1, -1, -1};
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;    // OnCreate ran
+    bool started_ : 1 = false;    // OnStart ran
+    bool running_ : 1 = false;    // OnEnable ran and OnDisable has not since
+    bool destroying_ : 1 = false; // OnDestroy ran or is about to
+    bool listed_ : 1 = false;     // in the frame loop's lists (or joining them)
 };
 
 } // namespace engine

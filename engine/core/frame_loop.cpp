@@ -94,19 +94,19 @@ void FrameLoop::RunFrame(Time& time) {
         time.BeginFixedStep();
         phase_ = FramePhase::FixedUpdate;
         RunHooks(FramePhase::FixedUpdate, HookPlacement::BeforeComponents);
-        RunPhase(FramePhase::FixedUpdate, kFixedUpdate, &Component::OnFixedUpdate);
+        RunList<&Component::OnFixedUpdate>(kFixedUpdate);
         RunHooks(FramePhase::FixedUpdate, HookPlacement::AfterComponents);
         time.EndFixedStep();
     }
 
     phase_ = FramePhase::Update;
     RunHooks(FramePhase::Update, HookPlacement::BeforeComponents);
-    RunPhase(FramePhase::Update, kUpdate, &Component::OnUpdate);
+    RunList<&Component::OnUpdate>(kUpdate);
     RunHooks(FramePhase::Update, HookPlacement::AfterComponents);
 
     phase_ = FramePhase::LateUpdate;
     RunHooks(FramePhase::LateUpdate, HookPlacement::BeforeComponents);
-    RunPhase(FramePhase::LateUpdate, kLateUpdate, &Component::OnLateUpdate);
+    RunList<&Component::OnLateUpdate>(kLateUpdate);
     RunHooks(FramePhase::LateUpdate, HookPlacement::AfterComponents);
 
     phase_ = FramePhase::Render;
@@ -120,16 +120,18 @@ void FrameLoop::RunFrame(Time& time) {
     inFrame_ = false;
 }
 
-void FrameLoop::RunPhase(FramePhase, int listIndex, void (Component::*moment)()) {
+template <void (Component::*Moment)()>
+void FrameLoop::RunList(int listIndex) {
     List& list = lists_[listIndex];
     // The list does not grow while it is walked: components join only in
     // RunStarts. Leaving components turn their slot into a hole.
+    Component* const* entries = list.data();
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+        Component* c = entries[i];
         if (!c) continue;
         try {
-            (c->*moment)();
+            (c->*Moment)();
         } catch (...) {
             Lifecycle::ReportFailure(*c, kMomentName[listIndex], std::current_exception());
         }

@@ -73,7 +73,8 @@ private:
     using List = std::vector<Component*>;
 
     void RunHooks(FramePhase phase, HookPlacement placement);
-    void RunPhase(FramePhase phase, int listIndex, void (Component::*moment)());
+    template <void (Component::*Moment)()>
+    void RunList(int listIndex);
     void RunStarts();
     void Compact(int listIndex);
     void MergeStarted();

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/object_arena.hpp"
 #include "engine/core/type_info.hpp"
 
 namespace engine {
@@ -81,6 +83,45 @@ SlotTable& Slots() {
     return *table;
 }
 
+// Destroy listeners by object slot; an object's flag says whether to look.
+class DestroyListeners {
+public:
+    struct Listener {
+        std::uint32_t id;
+        std::function<void()> fn;
+    };
+    std::uint32_t Add(std::uint32_t slot, std::function<void()> fn) {
+        std::lock_guard lock(mutex_);
+        const std::uint32_t id = next_++;
+        bySlot_[slot].push_back({id, std::move(fn)});
+        return id;
+    }
+    void Remove(std::uint32_t slot, std::uint32_t id) {
+        std::lock_guard lock(mutex_);
+        auto it = bySlot_.find(slot);
+        if (it == bySlot_.end()) return;
+        std::erase_if(it->second, [id](const Listener& l) { return l.id == id; });
+    }
+    std::vector<Listener> Take(std::uint32_t slot) {
+        std::lock_guard lock(mutex_);
+        auto it = bySlot_.find(slot);
+        if (it == bySlot_.end()) return {};
+        std::vector<Listener> out = std::move(it->second);
+        bySlot_.erase(it);
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::uint32_t, std::vector<Listener>> bySlot_;
+    std::uint32_t next_ = 1;
+};
+
+DestroyListeners& Listeners() {
+    static DestroyListeners* listeners = new DestroyListeners();
+    return *listeners;
+}
+
 } // namespace
 
 Object::Object() : handle_(Slots().Acquire()) {}
@@ -92,28 +133,30 @@ Object::~Object() {
 
 const TypeInfo& Object::GetType() const { return TypeOf<Object>(); }
 
+void* Object::operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+void Object::operator delete(void* block, std::size_t bytes) noexcept { ObjectArena::Free(block, bytes); }
+
 bool Object::IsAlive(ObjectHandle handle) noexcept { return Slots().IsAlive(handle); }
 
 std::uint32_t Object::AddDestroyListener(std::function<void()> listener) {
-    const std::uint32_t id = nextListenerId_++;
-    destroyListeners_.push_back({id, std::move(listener)});
-    return id;
+    hasDestroyListeners_ = true;
+    return Listeners().Add(handle_.index, std::move(listener));
 }
 
 void Object::RemoveDestroyListener(std::uint32_t id) {
-    std::erase_if(destroyListeners_, [id](const DestroyListener& l) { return l.id == id; });
+    if (hasDestroyListeners_) Listeners().Remove(handle_.index, id);
 }
 
 void Object::NotifyDestroyed() {
     if (destroyNotified_) return;
     destroyNotified_ = true;
-    // A listener may remove others while we run; take the list first.
-    auto listeners = std::move(destroyListeners_);
-    destroyListeners_.clear();
-    for (auto& l : listeners) l.fn();
+    if (!hasDestroyListeners_) return;
+    hasDestroyListeners_ = false;
+    // A listener may add or remove others while we run; take the list first.
+    for (auto& l : Listeners().Take(handle_.index)) l.fn();
 }
 
-std::string Object::ToString() const { return fmt::format("{} ({})", name_, GetType().Name()); }
+std::string Object::ToString() const { return fmt::format("{} ({})", GetName(), GetType().Name()); }
 
 void ThrowDeadReference(std::string_view typeName, bool wasSet) {
     if (wasSet)

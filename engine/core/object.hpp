@@ -55,8 +55,15 @@ public:
 
     [[nodiscard]] virtual const TypeInfo& GetType() const;
 
-    [[nodiscard]] virtual const std::string& GetName() const noexcept { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Objects live in the object arena (object_arena.hpp). Sized delete
+    // relies on the virtual destructor to pass the dynamic type's size.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
+    // Scene objects, scenes and assets keep a name; a component's name is
+    // its scene object's.
+    [[nodiscard]] virtual const std::string& GetName() const noexcept = 0;
+    virtual void SetName(std::string name) = 0;
 
     [[nodiscard]] ObjectHandle Handle() const noexcept { return handle_; }
     // A number unique among the objects alive in this process.
@@ -81,15 +88,22 @@ protected:
     void NotifyDestroyed();
 
 private:
-    std::string name_;
+    // Kept small: the frame loop walks components one after another, and
+    // what it touches per component should fit in one cache line. Destroy
+    // listeners, rarely used, live in a side table.
     ObjectHandle handle_;
-    struct DestroyListener {
-        std::uint32_t id;
-        std::function<void()> fn;
-    };
-    std::vector<DestroyListener> destroyListeners_;
-    std::uint32_t nextListenerId_ = 1;
+    bool hasDestroyListeners_ = false;
     bool destroyNotified_ = false;
+};
+
+// An object that keeps its own name.
+class NamedObject : public Object {
+public:
+    [[nodiscard]] const std::string& GetName() const noexcept override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+
+private:
+    std::string name_;
 };
 
 // A non-owning reference that knows when its object has died.

@@ -62,10 +62,11 @@ void Scene::AdoptRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
 SceneObject& Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_unique<SceneObject>(std::move(name))); }
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
-    if (it == roots_.end()) return nullptr;
+    // Searched from the back: closing a scene releases its roots last first.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& r) { return r.get() == &root; });
+    if (it == roots_.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return owned;
 }
 

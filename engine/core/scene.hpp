@@ -17,7 +17,7 @@ class Engine;
 class SceneManager;
 class SceneObject;
 
-class Scene final : public Object {
+class Scene final : public NamedObject {
     ENGINE_OBJECT(Scene, Object)
 
 public:

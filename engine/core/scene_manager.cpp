@@ -155,7 +155,8 @@ void SceneManager::CloseScene(Scene& scene) {
     const bool persistent = persistent_.get() == &scene;
     if (it == scenes_.end() && !persistent) return;
     scene.loaded_ = false;
-    while (!scene.roots_.empty()) Lifecycle::DestroyObjectNow(*scene.roots_.front());
+    // Last root first, so that releasing each is immediate.
+    while (!scene.roots_.empty()) Lifecycle::DestroyObjectNow(*scene.roots_.back());
     const std::string name = scene.GetName();
     if (persistent) {
         persistent_.reset();

@@ -86,7 +86,8 @@ public:
     // Closes an open scene at the next frame's start. Closing the last open
     // scene is refused (the operation ends with an error).
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
-    // Closes at once: OnDisable and OnDestroy run for everything in it.
+    // Closes at once: OnDisable and OnDestroy run for everything in it,
+    // the last root object first.
     void CloseScene(Scene& scene);
 
     // Objects moved here outlive every scene change.

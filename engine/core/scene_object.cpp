@@ -181,10 +181,10 @@ Transform& SceneObject::InstallTransform(std::unique_ptr<Transform> transform) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
-    if (it == children_.end()) return nullptr;
+    auto it = std::find_if(children_.rbegin(), children_.rend(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    children_.erase(it);
+    children_.erase(std::next(it).base());
     owned->parent_ = nullptr;
     return owned;
 }

@@ -29,7 +29,7 @@ namespace engine {
 class Scene;
 class Transform;
 
-class SceneObject final : public Object {
+class SceneObject final : public NamedObject {
     ENGINE_OBJECT(SceneObject, Object)
 
 public:

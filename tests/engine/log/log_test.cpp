@@ -17,7 +17,7 @@ namespace {
 
 TEST(Log, DeliversLevelMessageAsWrittenContextNameAndTime) {
     LogCapture log;
-    Object octopus;
+    NamedObject octopus;
     octopus.SetName("Octopus 2");
 
     const auto before = std::chrono::system_clock::now();
