@@ -51,8 +51,6 @@ private:
 TweenManager::TweenManager(const TweenManagerSettings& settings) : defaults_(settings.defaults) {
     auto slot = std::find_if(registry.begin(), registry.end(), [](const Registration& r) { return r.id == 0; });
     if (slot == registry.end()) throw InvalidOperationError("Too many tween managers alive at once.");
-    // Reserved once, so the chunk table never moves and Advance may keep a pointer to it.
-    slotChunks_.reserve(kMaxSlotChunks);
     while (slotCount_ < settings.tweenCapacity) GrowSlots();
     while (nodeCount_ < settings.callbackCapacity) GrowNodes();
     for (auto& list : lists_) list.reserve(slotCount_);
@@ -95,7 +93,6 @@ Slot* TweenManager::Find(const Tween& tween) noexcept {
 // --- pools ---------------------------------------------------------------------
 
 void TweenManager::GrowSlots() {
-    if (slotChunks_.size() == kMaxSlotChunks) throw InvalidOperationError("Too many tweens alive at once.");
     auto chunk = std::make_unique<Slot[]>(kChunkSize);
     const std::uint32_t base = slotCount_;
     // Linked so that slots are handed out in ascending order.
@@ -228,10 +225,10 @@ void TweenManager::Schedule(Slot& s, std::uint32_t index) {
     // restarts within one frame would pile them up, so drop them here before
     // the list would grow. Not while that very list is being walked.
     if (list.size() == list.capacity() && phase != advancingPhase_) {
-        std::erase_if(list, [this](const ListEntry& e) { return SlotAt(e.index).ticket != e.ticket; });
+        std::erase_if(list, [](const ListEntry& e) { return e.slot->ticket != e.ticket; });
     }
     ++s.ticket;
-    list.push_back({index, s.ticket});
+    list.push_back({&s, index, s.ticket});
     s.scheduled = true;
 }
 
@@ -312,11 +309,10 @@ void TweenManager::Advance(UpdateType phase, float deltaTime, float unscaledDelt
     const std::size_t count = list.size(); // tweens scheduled from here on wait for the next Advance
     std::size_t kept = 0;
     std::size_t i = 0;
-    const std::unique_ptr<Slot[]>* const chunks = slotChunks_.data();
     try {
         for (; i < count; ++i) {
             const ListEntry entry = list[i];
-            Slot& s = chunks[entry.index >> kChunkBits][entry.index & (kChunkSize - 1)];
+            Slot& s = *entry.slot;
             if (s.ticket != entry.ticket) continue;
             const float dt = s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
             const float time = s.iterationTime + dt;

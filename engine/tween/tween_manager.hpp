@@ -131,7 +131,9 @@ private:
     friend class Tween;
     class CallScope;
 
+    // Slots never move, so an entry may point at its slot directly.
     struct ListEntry {
+        detail::Slot* slot;
         std::uint32_t index;
         std::uint32_t ticket;
     };
@@ -142,7 +144,6 @@ private:
 
     static constexpr std::uint32_t kChunkBits = 8;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr std::size_t kMaxSlotChunks = 4096; // a million tweens
 
     [[nodiscard]] static TweenManager* FromId(std::uint32_t id) noexcept;
     [[nodiscard]] detail::Slot* Find(const Tween& tween) noexcept;
