@@ -342,6 +342,34 @@ TEST_F(TweenManagerTest, CallbacksMayKillTheirOwnTweenAndChainNewOnes) {
     EXPECT_FLOAT_EQ(value, 0.5f);
 }
 
+TEST_F(TweenManagerTest, ACallbackMayReplaceTheCallbacksBeingRun) {
+    const Tween t = Linear(1.0f, 1.0f);
+    int first = 0, second = 0, replacement = 0;
+    t.AddCallback(TweenEvent::Update, [&] {
+        ++first;
+        t.SetCallback(TweenEvent::Update, [&replacement] { ++replacement; });
+    });
+    t.AddCallback(TweenEvent::Update, [&second] { ++second; });
+    Frame(0.25f); // the callbacks present when the update began all run
+    Frame(0.25f); // from then on only the replacement
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(replacement, 1);
+}
+
+TEST_F(TweenManagerTest, ADeadTweenReleasesWhatItsSetterAndCallbacksCaptured) {
+    auto state = std::make_shared<float>(0.0f);
+    const Tween t = manager.To([state] { return *state; }, [state](float v) { *state = v; }, 1.0f, 1.0f);
+    t.SetCallback(TweenEvent::Complete, [state] {});
+    t.SetCallback(TweenEvent::Kill, [state] {});
+    EXPECT_EQ(state.use_count(), 5);
+    t.SetCallback(TweenEvent::Kill, nullptr);
+    EXPECT_EQ(state.use_count(), 4);
+    Frame(1.0f); // completes and dies
+    EXPECT_EQ(*state, 1.0f);
+    EXPECT_EQ(state.use_count(), 1);
+}
+
 TEST_F(TweenManagerTest, ThrowingCallbacksAndSettersDoNotStopTheOthers) {
     const Tween bad = manager.To([] { return 0.0f; }, [](float) { throw std::runtime_error("broken setter"); }, 1.0f, 1.0f);
     const Tween good = Linear(1.0f, 1.0f);
