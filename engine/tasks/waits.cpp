@@ -1,6 +1,5 @@
 #include "engine/tasks/waits.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "engine/time/time.hpp"
@@ -90,8 +89,8 @@ FrameWait DelayFrames(std::int64_t frames, FramePhase phase, CancellationToken t
 
 TimeWait Delay(std::chrono::duration<double> time, TimeKind kind, FramePhase phase, CancellationToken token) {
     const double seconds = time.count();
-    if (!(seconds >= 0.0) || !std::isfinite(seconds))
-        throw ArgumentOutOfRangeError("time", std::to_string(seconds), "A delay must be a finite time of 0 or more.");
+    if (!(seconds >= 0.0))
+        throw ArgumentOutOfRangeError("time", std::to_string(seconds), "A delay must be a time of 0 or more.");
     return TimeWait(seconds, kind, phase, std::move(token));
 }
 

@@ -168,8 +168,9 @@ private:
 // Resumes in `phase` of the frame `frames` frames from now (0: as Yield).
 // Throws ArgumentOutOfRangeError ("frames") below 0.
 [[nodiscard]] FrameWait DelayFrames(std::int64_t frames, FramePhase phase = FramePhase::Update, CancellationToken token = {});
-// Resumes once `time` has passed on `kind`'s clock. Throws
-// ArgumentOutOfRangeError ("time") when negative or not finite.
+// Resumes once `time` has passed on `kind`'s clock; an infinite time never
+// passes (only the token ends such a wait). Throws ArgumentOutOfRangeError
+// ("time") when negative or not a number.
 [[nodiscard]] TimeWait Delay(std::chrono::duration<double> time, TimeKind kind = TimeKind::Game,
                              FramePhase phase = FramePhase::Update, CancellationToken token = {});
 // Continues on the main thread: at once when already there, else at the

@@ -25,7 +25,7 @@ using tasks_test::FrameDriver;
 // Every step reads and writes the object itself, so a resumption after its
 // death is a use after free (caught by the sanitizer build) as well as a
 // wrong count.
-class Walker : public engine::Object {
+class Walker : public engine::NamedObject {
 public:
     explicit Walker(int* steps) : steps_(steps) {}
 
