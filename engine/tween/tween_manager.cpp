@@ -29,6 +29,9 @@ std::array<Registration, kMaxManagers> registry;
 std::uint32_t nextManagerId = 1;
 TweenManager* current = nullptr;
 
+// How many list entries ahead Advance fetches slots (measured in the tween benchmark).
+constexpr std::size_t kPrefetchAhead = 6;
+
 constexpr std::uint8_t Bit(TweenEvent e) noexcept { return static_cast<std::uint8_t>(1u << static_cast<int>(e)); }
 
 } // namespace
@@ -311,6 +314,13 @@ void TweenManager::Advance(UpdateType phase, float deltaTime, float unscaledDelt
     std::size_t i = 0;
     try {
         for (; i < count; ++i) {
+            if (i + kPrefetchAhead < count) {
+                // Slots are spread over the pool; ask early for the two cache
+                // lines a plain step of a coming tween reads.
+                const Slot* ahead = list[i + kPrefetchAhead].slot;
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->values);
+            }
             const ListEntry entry = list[i];
             Slot& s = *entry.slot;
             if (s.ticket != entry.ticket) continue;
