@@ -68,6 +68,7 @@ namespace engine::tween {
 
 // What a new tween is, until its settings are changed.
 struct TweenDefaults {
+    // A start that moves at once and settles gently: the usual interface motion.
     EaseType ease = EaseType::OutQuad;
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
