@@ -10,6 +10,8 @@
 // In a file it is two parallel lists, keys and values (older files name them
 // "keys" and "values"):
 //   "Buttons": {"_keys": ["Eat", "Flee"], "_values": ["Canvas/Eat", "Canvas/Flee"]}
+// or, easier to write by hand, a list of entries read into the same lists:
+//   "Buttons": [{"key": "Eat", "value": "Canvas/Eat"}, {"key": "Flee", "value": "Canvas/Flee"}]
 // An empty dictionary is written with null lists. Reading follows the lists
 // pair by pair: a repeated key keeps its last value, a key without a value
 // (the values list is shorter) gets the value type's default, a null key
@@ -266,7 +268,13 @@ struct FieldTraits<D> {
 
     static void Read(D& dictionary, const Json& j, ReadContext& ctx) {
         if (j.is_null()) return;
-        if (!j.is_object()) ctx.Fail(j, "expects {\"_keys\": [...], \"_values\": [...]}, got " + DescribeJson(j));
+        if (j.is_array()) {
+            ReadEntries(dictionary, j, ctx);
+            return;
+        }
+        if (!j.is_object())
+            ctx.Fail(j, "expects [{\"key\": ..., \"value\": ...}, ...] or {\"_keys\": [...], \"_values\": [...]}, got " +
+                            DescribeJson(j));
         const Json* keys = nullptr;
         const Json* values = nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -296,6 +304,33 @@ struct FieldTraits<D> {
         for (std::size_t i = 0; i < values->size(); ++i) {
             FieldScope scope(ctx, "_values[" + std::to_string(i) + "]");
             FieldTraits<V>::Read(stored->_values[i], (*values)[i], counting);
+        }
+        Base& base = dictionary;
+        base._stored = std::move(stored);
+    }
+
+    static void ReadEntries(D& dictionary, const Json& j, ReadContext& ctx) {
+        auto stored = std::make_shared<typename Base::StoredLists>();
+        stored->_keys.resize(j.size());
+        stored->_values.resize(j.size());
+        veltrane::detail::CountingReadContext<typename Base::StoredLists> counting(ctx, stored);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const Json& entry = j[i];
+            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            if (!entry.is_object() || !entry.contains("key"))
+                ctx.Fail(entry, "a dictionary entry is {\"key\": ..., \"value\": ...}, got " + DescribeJson(entry));
+            for (auto it = entry.begin(); it != entry.end(); ++it)
+                if (it.key() != "key" && it.key() != "value")
+                    ctx.Fail(it.value(), "a dictionary entry has only \"key\" and \"value\", not '" + it.key() + "'");
+            if (entry["key"].is_null()) ctx.Fail(entry["key"], veltrane::ArgumentNullError("key").what());
+            {
+                FieldScope keyScope(ctx, "key");
+                FieldTraits<K>::Read(stored->_keys[i], entry["key"], counting);
+            }
+            if (entry.contains("value")) {
+                FieldScope valueScope(ctx, "value");
+                FieldTraits<V>::Read(stored->_values[i], entry["value"], counting);
+            }
         }
         Base& base = dictionary;
         base._stored = std::move(stored);

@@ -191,6 +191,14 @@ TEST(SerializedDictionaryFile, WritesTwoParallelListsAndReadsOlderNames) {
     EXPECT_EQ(engine::ValueTypeOf<DecisionTexts>().Name(), "dictionary<enum(Eat|Flee|Hide|Scare), string>");
 }
 
+TEST(SerializedDictionaryFile, ReadsAListOfEntries) {
+    DecisionTexts texts;
+    ReadInto(texts, R"([{"key": "Scare", "value": "Boo"}, {"key": "Eat"}, {"key": "Scare", "value": "Ink"}])");
+    EXPECT_THAT(texts, ElementsAre(Pair(Decision::Scare, "Ink"), Pair(Decision::Eat, "")));
+    EXPECT_EQ(FailureOf([&] { ReadInto(texts, R"([{"value": "no key"}])"); }).rfind("[0]: a dictionary entry is", 0), 0u);
+    EXPECT_NE(FailureOf([&] { ReadInto(texts, R"([{"key": "Eat", "val": "typo"}])"); }).find("'val'"), std::string::npos);
+}
+
 TEST(SerializedDictionaryFile, BadFilesFailWithThePlace) {
     Texts texts;
     EXPECT_EQ(FailureOf([&] { ReadInto(texts, R"({"_keys": ["a", null], "_values": [1, 2]})"); }),
