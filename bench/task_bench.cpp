@@ -7,8 +7,10 @@
 //   BM_CoroutineBaseline   bare std::coroutine_handle::resume() calls on the
 //                          same number of minimal coroutines: the floor
 // Only the resumption is timed; creating and destroying the coroutines is
-// not. Each reports heap allocations per coroutine created and per wait
-// (after a warm-up round, so the frame pool has reached its working size).
+// not. Ours and the baseline report heap allocations per coroutine created
+// and per wait (after a warm-up round, so the frame pool has reached its
+// working size). asio's are not reported: it takes its coroutine frames
+// from std::aligned_alloc, which the operator-new counter cannot see.
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
@@ -112,20 +114,13 @@ void BM_AsioResume(benchmark::State& state) {
     startAll();  // warm-up, as for the frame tasks
     runFrame();
 
-    Allocations allocations;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::uint64_t beforeCreate = AllocCounter::Count();
         startAll();
-        const std::uint64_t beforeResume = AllocCounter::Count();
-        allocations.created += beforeResume - beforeCreate;
         state.ResumeTiming();
         runFrame();
-        state.PauseTiming();
-        allocations.resumed += AllocCounter::Count() - beforeResume;
-        state.ResumeTiming();
     }
-    Report(state, allocations);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_AsioResume)->Arg(10000);
 

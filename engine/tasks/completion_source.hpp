@@ -7,10 +7,11 @@
 //
 // One-shot: the first TrySet* wins and returns true; later ones return
 // false and change nothing. The task's waiter resumes inside that call.
-// Copies share one task. When the last copy goes while the task is still
-// pending, the task is cancelled (its waiter resumes at the next phase with
-// OperationCancelledError) instead of waiting for ever. Main thread only:
-// completing from another thread throws InvalidOperationError.
+// Copies share one task. When the last copy goes (on the main thread) while
+// the task is still pending, the task is cancelled (its waiter resumes at
+// the next phase with OperationCancelledError) instead of waiting for ever.
+// Main thread only: completing from another thread throws
+// InvalidOperationError.
 #pragma once
 
 #include <exception>

@@ -12,9 +12,11 @@
 //               tasks.RunPhase(FramePhase::LateUpdate);
 //               tasks.RunPhase(FramePhase::EndOfFrame);
 //
-// RunPhase goes at the end of its phase, after the components. Waits made
-// while a phase runs resume at that phase's next run, never in the same
-// run. Within one run, waits resume in the order they were made.
+// RunPhase goes at the end of its phase, after the components; for
+// EndOfFrame, before the end-of-frame destruction, so that end-of-frame
+// waits still see the frame's objects. Waits made while a phase runs resume
+// at that phase's next run, never in the same run. Within one run, waits
+// resume in the order they were made.
 //
 // Free-standing waits (engine::NextFrame(), engine::Delay(...)) find the
 // scheduler through Current(). The thread that constructs the scheduler is
