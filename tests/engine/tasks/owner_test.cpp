@@ -179,8 +179,8 @@ TEST(CancelOnDestroy, CancelsTheTokenWhenTheObjectGoes) {
     EXPECT_EQ(task.Status(), TaskStatus::Cancelled);
 }
 
-// The same with a real component in a running engine, the scheduler hooked
-// into the frame loop the way the engine runs it.
+// The same with a real component in a running engine, whose frame loop
+// drives its own scheduler.
 class Pacer : public engine::Component {
     ENGINE_OBJECT(Pacer, engine::Component)
 
@@ -197,12 +197,7 @@ public:
 
 TEST(OwnedTask, AComponentDestroyedAtTheEndOfAFrameStopsItsTask) {
     engine::Engine eng;
-    engine::TaskScheduler scheduler(eng.GetTime());
-    engine::TaskScheduler::SetCurrent(&scheduler);
-    for (auto phase : {engine::FramePhase::FrameStart, engine::FramePhase::FixedUpdate, engine::FramePhase::Update,
-                       engine::FramePhase::LateUpdate, engine::FramePhase::EndOfFrame})
-        eng.Loop().AddHook(phase, [&scheduler, phase] { scheduler.RunPhase(phase); });
-
+    ASSERT_EQ(engine::TaskScheduler::Current(), &eng.Tasks());
     engine::Scene& scene = eng.Scenes().CreateScene("test");
     auto root = std::make_unique<engine::SceneObject>("pacer");
     Pacer* pacer = root->AddComponent<Pacer>();
