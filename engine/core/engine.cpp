@@ -20,16 +20,50 @@ Engine::Engine(EngineOptions options)
       time_(*clock_),
       backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>()),
       scenes_(*this),
-      previous_(current) {
+      tasks_(time_),
+      previous_(current),
+      previousTasks_(TaskScheduler::Current()),
+      previousTweens_(tween::TweenManager::SetCurrent(&tweens_)) {
     current = this;
-    loop_.AddHook(FramePhase::FrameStart, [this] { backend_->BeginFrame(*this); }, HookPlacement::BeforeComponents, -1000);
-    loop_.AddHook(FramePhase::FrameStart, [this] { scenes_.Advance(); }, HookPlacement::BeforeComponents, -900);
-    loop_.AddHook(FramePhase::Render, [this] { backend_->EndFrame(*this); }, HookPlacement::AfterComponents, 1000);
+    TaskScheduler::SetCurrent(&tasks_);
+    InstallHooks();
 }
 
 Engine::~Engine() {
     if (!hasQuit_) FinishQuit();
     current = previous_;
+    TaskScheduler::SetCurrent(previousTasks_);
+    tween::TweenManager::SetCurrent(previousTweens_);
+}
+
+void Engine::InstallHooks() {
+    using tween::UpdateType;
+    constexpr int kTweens = 100, kTasks = 200;
+    const auto after = HookPlacement::AfterComponents;
+    loop_.AddHook(FramePhase::FrameStart, [this] { backend_->BeginFrame(*this); }, HookPlacement::BeforeComponents, -1000);
+    loop_.AddHook(FramePhase::FrameStart, [this] { scenes_.Advance(); }, HookPlacement::BeforeComponents, -900);
+    loop_.AddHook(FramePhase::FrameStart, [this] { tasks_.RunPhase(FramePhase::FrameStart); }, after, kTasks);
+
+    loop_.AddHook(FramePhase::FixedUpdate, [this] {
+        // No physics step runs at time scale 0, so the division is safe.
+        const float step = time_.DeltaTime();
+        tweens_.Advance(UpdateType::Fixed, step, step / time_.TimeScale());
+    }, after, kTweens);
+    loop_.AddHook(FramePhase::FixedUpdate, [this] { tasks_.RunPhase(FramePhase::FixedUpdate); }, after, kTasks);
+
+    loop_.AddHook(FramePhase::Update, [this] {
+        tweens_.Advance(UpdateType::Normal, time_.DeltaTime(), time_.UnscaledDeltaTime());
+    }, after, kTweens);
+    loop_.AddHook(FramePhase::Update, [this] { tasks_.RunPhase(FramePhase::Update); }, after, kTasks);
+
+    loop_.AddHook(FramePhase::LateUpdate, [this] {
+        tweens_.Advance(UpdateType::Late, time_.DeltaTime(), time_.UnscaledDeltaTime());
+    }, after, kTweens);
+    loop_.AddHook(FramePhase::LateUpdate, [this] { tasks_.RunPhase(FramePhase::LateUpdate); }, after, kTasks);
+
+    loop_.AddHook(FramePhase::Render, [this] { backend_->EndFrame(*this); }, after, 1000);
+    loop_.AddHook(FramePhase::EndOfFrame, [this] { tasks_.RunPhase(FramePhase::EndOfFrame); },
+                  HookPlacement::BeforeComponents, kTasks);
 }
 
 Engine* Engine::Current() noexcept { return current; }

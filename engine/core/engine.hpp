@@ -1,11 +1,16 @@
-// One running engine: its clock and game time, frame loop, open scenes and
-// platform backend. The game has one; tests make as many as they like, one
+// One running engine: its clock and game time, frame loop, open scenes,
+// task scheduler, tweens and platform backend. The game has one; tests make as many as they like, one
 // after another.
 //
 // Engine::Current() is the engine that was made most recently and still
-// exists. Code that runs inside the frame loop normally reaches its engine
+// exists; its task scheduler and tween manager are the current ones while it
+// lives. Code that runs inside the frame loop normally reaches its engine
 // through its component (Component::GetEngine); Current() serves free
 // functions such as Instantiate without a parent.
+//
+// Within each phase, after the components: tweens advance first, then
+// waiting tasks resume, so a task waiting for a tween goes on in the frame
+// the tween ends. End-of-frame waits resume before destroyed objects go.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +20,10 @@
 #include "engine/core/backend.hpp"
 #include "engine/core/frame_loop.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/tasks/task_scheduler.hpp"
 #include "engine/time/clock.hpp"
 #include "engine/time/time.hpp"
+#include "engine/tween/tween_manager.hpp"
 
 namespace engine {
 
@@ -44,6 +51,8 @@ public:
     [[nodiscard]] Time& GetTime() noexcept { return time_; }
     [[nodiscard]] FrameLoop& Loop() noexcept { return loop_; }
     [[nodiscard]] SceneManager& Scenes() noexcept { return scenes_; }
+    [[nodiscard]] TaskScheduler& Tasks() noexcept { return tasks_; }
+    [[nodiscard]] tween::TweenManager& Tweens() noexcept { return tweens_; }
     [[nodiscard]] Backend& GetBackend() noexcept { return *backend_; }
     [[nodiscard]] bool IsHeadless() const noexcept { return backend_->IsHeadless(); }
 
@@ -61,6 +70,7 @@ public:
 
 private:
     void FinishQuit();
+    void InstallHooks();
 
     std::unique_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;
@@ -68,7 +78,13 @@ private:
     std::unique_ptr<Backend> backend_;
     FrameLoop loop_;
     SceneManager scenes_;
+    // Declared last so that they go first: waits still pending end as
+    // cancelled while the scenes' objects are already gone.
+    tween::TweenManager tweens_;
+    TaskScheduler tasks_;
     Engine* previous_ = nullptr;
+    TaskScheduler* previousTasks_ = nullptr;
+    tween::TweenManager* previousTweens_ = nullptr;
     bool quitRequested_ = false;
     bool hasQuit_ = false;
 };
