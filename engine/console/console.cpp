@@ -1,0 +1,164 @@
+#include "engine/console/console.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/console/command_line_parser.hpp"
+#include "engine/console/console_commands.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/log/log.hpp"
+
+namespace engine::console {
+
+namespace {
+
+Console* current = nullptr;
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// Counts one level of lines running lines for as long as it lives.
+class NestingScope {
+public:
+    NestingScope(int& nesting, int limit) : nesting_(nesting) {
+        if (nesting_ >= limit)
+            throw InvalidOperationError(fmt::format(
+                "Commands are nested more than {} deep; a script or command probably runs itself", limit));
+        ++nesting_;
+    }
+    ~NestingScope() { --nesting_; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+
+private:
+    int& nesting_;
+};
+
+constexpr std::string_view kUsage =
+    "Type a command and its arguments, separated by spaces; quote an argument that holds spaces "
+    "(\"two words\"). A property or field alone reads it, with one argument writes it. Commands of "
+    "sets without a name start with a dot (.Passcode).\n"
+    "Console.Commands [filter] lists the command names, Console.List lists every command in full, "
+    "Console.Help <command> shows one. Tab completes a name; Up and Down recall earlier lines.";
+
+} // namespace
+
+Console::Console(ConsoleOptions options)
+    : namespaces_(std::move(options.defaultNamespaces)),
+      readers_(namespaces_),
+      history_(options.historyCapacity),
+      log_(std::make_shared<CaptureLogSink>(options.logCapacity)),
+      previous_(current),
+      maxNesting_(options.maxNesting) {
+    if (maxNesting_ < 1) throw ArgumentOutOfRangeError("maxNesting", std::to_string(maxNesting_));
+    NamedObject::SetName("Console");
+    Log::AddSink(log_, LogLevel::Information);
+    current = this;
+}
+
+Console::~Console() {
+    Log::RemoveSink(log_);
+    if (current == this) current = previous_;
+}
+
+Console* Console::Instance() noexcept { return current; }
+
+void Console::Initialize() {
+    if (initialized_) return;
+    commands_.Register<ConsoleCommands>();
+    initialized_ = true;
+}
+
+std::optional<std::string> Console::Execute(std::string_view line) {
+    Initialize();
+    NestingScope scope(nesting_, maxNesting_);
+    const CommandLine parsed = ParseCommandLine(line);
+    if (parsed.name.empty()) throw ArgumentError("The command line is blank", "line");
+    const CommandRegistry::Entry& entry = commands_.Select(parsed.name, parsed.arguments.size());
+    const Invocation invocation{*entry.command, entry.fullName, parsed.arguments, readers_};
+    return entry.command->invoke(invocation);
+}
+
+void Console::Submit(std::string_view line) {
+    const std::string_view text = Trimmed(line);
+    if (text.empty()) return;
+    WriteLine("> " + MaskCommandLine(text));
+    history_.Add(KeptForm(text));
+    try {
+        if (const std::optional<std::string> result = Execute(text)) WriteLine(*result);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+}
+
+void Console::WriteLine(std::string_view text) { Log::Info(text); }
+
+const CommandRegistry::Entry* Console::FindSensitive(std::string_view line, CommandLine* parsed) const {
+    CommandLine words = ParseCommandLineLenient(line);
+    const std::vector<CommandRegistry::Entry>* overloads = commands_.Find(words.name);
+    if (parsed) *parsed = std::move(words);
+    if (!overloads) return nullptr;
+    for (const CommandRegistry::Entry& entry : *overloads)
+        if (entry.command->sensitiveArguments) return &entry;
+    return nullptr;
+}
+
+bool Console::IsSensitive(std::string_view line) const { return FindSensitive(line, nullptr) != nullptr; }
+
+std::string Console::MaskCommandLine(std::string_view line) const {
+    CommandLine parsed;
+    if (!FindSensitive(line, &parsed)) return std::string(line);
+    return parsed.arguments.empty() ? QuoteArgument(parsed.name) : QuoteArgument(parsed.name) + " ***";
+}
+
+std::string Console::KeptForm(std::string_view line) const {
+    CommandLine parsed;
+    if (!FindSensitive(line, &parsed)) return std::string(Trimmed(line));
+    return QuoteArgument(parsed.name) + " ";
+}
+
+std::vector<std::string> Console::Complete(std::string_view partial) const {
+    const std::string_view text = partial.substr(std::min(partial.size(), partial.find_first_not_of(" \t")));
+    if (text.find_first_of(" \t") != std::string_view::npos) return {};
+    const std::string wanted = Folded(text);
+    std::vector<std::string> matches;
+    for (const std::string& name : commands_.Names())
+        if (Folded(name).starts_with(wanted)) matches.push_back(name);
+    return matches;
+}
+
+std::string Console::Help(std::string_view commandName) const {
+    if (Trimmed(commandName).empty()) return std::string(kUsage);
+    const std::vector<CommandRegistry::Entry>* overloads = commands_.Find(Trimmed(commandName));
+    if (!overloads) throw CommandNotFoundError(std::string(commandName));
+    std::vector<const CommandRegistry::Entry*> sorted;
+    for (const CommandRegistry::Entry& entry : *overloads) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
+        return a->command->parameters.size() < b->command->parameters.size();
+    });
+    std::string out;
+    for (const CommandRegistry::Entry* entry : sorted) out += CommandRegistry::FormatEntry(*entry);
+    return out;
+}
+
+std::string Console::GetCommandList(bool forceReload) {
+    Initialize();
+    if (forceReload) commands_.Rebuild();
+    return commands_.FormatList();
+}
+
+void Console::Describe(TypeBuilder<Console>& t) { t.Method("Initialize", &Console::Initialize); }
+
+} // namespace engine::console
