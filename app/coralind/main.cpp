@@ -15,6 +15,9 @@
 #include "engine/core/engine_types.hpp"
 #include "engine/log/default_log_sinks.hpp"
 #include "engine/log/log.hpp"
+#include "foundation/commandline/command_line_arguments.hpp"
+#include "foundation/commandline/display_extensions.hpp"
+#include "foundation/commandline/headless_display_placement.hpp"
 #include "launch_options.hpp"
 
 namespace {
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     engine::Log::InstallDefaultSinks();
+    veltrane::CommandLineArguments::SetProcessArguments(argc, argv);
 
     const std::vector<std::string> arguments(argv, argv + argc);
     coralind::LaunchOptions options = coralind::ReadLaunchOptions(arguments);
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
                                            : "No content folder found beside the program or in its installed share folder.");
         return 1;
     }
+
+    // The screen switches apply before the first scene loads.
+    veltrane::HeadlessDisplayPlacement display;
+    veltrane::extensions::DisplayExtensions::SetAtLaunch(veltrane::CommandLineArguments::Process(), display);
 
     engine::RegisterEngineTypes();
     engine::EngineOptions engineOptions;
