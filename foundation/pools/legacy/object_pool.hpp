@@ -68,14 +68,15 @@ public:
         if (onExpand) OnExpand.AddListener(std::move(onExpand));
         if (!templateObject) throw ArgumentNullError("template", "The object pool has no template scene object assigned.");
         if (!templateObject->GetComponent<T>()) throw InvalidTemplateException(engine::TypeOf<T>().FullName());
-        Preload(std::max<std::int32_t>(preloadAmount, 0));
+        try {
+            Preload(std::max<std::int32_t>(preloadAmount, 0));
+        } catch (...) {
+            ForgetItems(); // no destructor runs for a pool that was never made
+            throw;
+        }
     }
 
-    ~ObjectPool() override {
-        store_.PruneGone();
-        for (T* item : store_.Owned())
-            if (item->ParentPool == this) item->ParentPool = nullptr;
-    }
+    ~ObjectPool() override { ForgetItems(); }
 
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
@@ -151,6 +152,13 @@ private:
         item.PoolExpanded();
         OnExpand.Invoke(item);
         return item;
+    }
+
+    // Items outlive the pool in their scene; they must not point back at it.
+    void ForgetItems() noexcept {
+        store_.PruneGone();
+        for (T* item : store_.Owned())
+            if (item->ParentPool == this) item->ParentPool = nullptr;
     }
 
     const pools::detail::PoolStore<T>& Store() const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/transform.hpp"
@@ -134,6 +135,16 @@ TEST_F(LegacyPoolTest, ItemsForgetAPoolThatIsGone) {
     EXPECT_EQ(item.ParentPool, nullptr);
     item.ReturnToPool(); // nothing to return to
     EXPECT_TRUE(item.InUse());
+
+    // Also when the pool fails while it preloads.
+    int made = 0;
+    EXPECT_THROW(Pool(bubble.get(), 2, true, &parent.GetTransform(),
+                      [&](GenericPoolable&) {
+                          if (++made == 2) throw std::runtime_error("full");
+                      }),
+                 std::runtime_error);
+    ASSERT_EQ(parent.ChildCount(), 2u);
+    for (const auto& child : parent.Children()) EXPECT_EQ(child->GetComponent<GenericPoolable>()->ParentPool, nullptr);
 }
 
 } // namespace
