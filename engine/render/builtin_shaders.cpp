@@ -41,7 +41,7 @@ float EngineCookie(vec3 worldPos) {
     float drift = engine_LightCookieParams.z;
     float c1 = texture(engine_LightCookie, p + vec2(drift * 0.031, drift * 0.017)).r;
     float c2 = texture(engine_LightCookie, p * 1.31 + vec2(-drift * 0.023, drift * 0.029)).r;
-    return 0.6 + 1.8 * min(c1, c2) * engine_LightCookieParams.w;
+    return 0.75 + 1.25 * min(c1, c2) * engine_LightCookieParams.w;
 }
 
 vec3 EngineLighting(vec3 albedo, vec3 n, vec3 worldPos, vec3 viewDir, float gloss, float causticStrength) {
@@ -57,6 +57,13 @@ vec3 EngineLighting(vec3 albedo, vec3 n, vec3 worldPos, vec3 viewDir, float glos
         color += light * pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * wrapped;
     }
     return color;
+}
+
+// Colours up to 0.8 stay as they are; brighter ones roll off smoothly
+// towards 1 instead of clipping, so lit caustics keep their shape.
+vec3 EngineToneMap(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + over / (1.0 + over * 5.0);
 }
 
 vec3 EngineApplyFog(vec3 color, vec3 worldPos) {
@@ -125,7 +132,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 viewDir = normalize(engine_CameraPosition.xyz - vWorldPos);
     vec3 color = EngineLighting(albedo.rgb, n, vWorldPos, viewDir, Glossiness, CausticStrength) + EmissionColor.rgb;
-    fragColor = vec4(EngineApplyFog(color, vWorldPos), albedo.a);
+    fragColor = vec4(EngineApplyFog(EngineToneMap(color), vWorldPos), albedo.a);
 }
 )GLSL";
 

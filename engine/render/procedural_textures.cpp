@@ -35,8 +35,15 @@ std::vector<std::uint8_t> MakeCausticsPixels(int size, int cells, std::uint32_t 
     const float cellSize = static_cast<float>(size) / static_cast<float>(cells);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float fx = (static_cast<float>(x) + 0.5f) / cellSize;
-            const float fy = (static_cast<float>(y) + 0.5f) / cellSize;
+            // A gentle warp, periodic over the picture, bends the cell walls into
+            // the curved threads of real caustics.
+            const float twoPi = 6.2831853f;
+            const float ux = (static_cast<float>(x) + 0.5f) / cellSize;
+            const float uy = (static_cast<float>(y) + 0.5f) / cellSize;
+            float fx = ux + 0.22f * std::sin(twoPi * uy * 2.0f / static_cast<float>(cells));
+            float fy = uy + 0.22f * std::sin(twoPi * ux * 3.0f / static_cast<float>(cells));
+            fx = std::fmod(fx + static_cast<float>(cells), static_cast<float>(cells));
+            fy = std::fmod(fy + static_cast<float>(cells), static_cast<float>(cells));
             const int cx = static_cast<int>(fx);
             const int cy = static_cast<int>(fy);
             float f1 = 1e9f, f2 = 1e9f;
@@ -57,8 +64,8 @@ std::vector<std::uint8_t> MakeCausticsPixels(int size, int cells, std::uint32_t 
                 }
             // Bright where two cells meet (F2 - F1 near 0), falling off fast:
             // thin threads with a soft glow round them.
-            const float edge = std::clamp((f2 - f1) / 0.22f, 0.0f, 1.0f);
-            const float value = std::pow(1.0f - edge, 3.0f);
+            const float edge = std::clamp((f2 - f1) / 0.3f, 0.0f, 1.0f);
+            const float value = std::pow(1.0f - edge, 3.5f);
             const auto byte = static_cast<std::uint8_t>(std::lround(value * 255.0f));
             std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
             out[0] = out[1] = out[2] = byte;

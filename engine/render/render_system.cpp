@@ -84,7 +84,7 @@ struct RenderSystem::SortedDraw {
     float depth; // ascending draws first: distance for opaque, minus distance for transparent
 };
 
-RenderSystem::RenderSystem(Engine& engine, const RenderSystemDef& def)
+RenderSystem::RenderSystem(Engine& engine, RenderSystemDef def)
     : engine_(&engine), pool_(def.temporaryKeepFrames) {
     if (Of(engine)) throw InvalidOperationError("This engine already has a RenderSystem.");
     SetAntiAliasing(def.antiAliasing);
@@ -97,7 +97,7 @@ RenderSystem::RenderSystem(Engine& engine, const RenderSystemDef& def)
         display_ = headlessDisplay_.get();
         ownInput_ = std::make_unique<InputQueue>();
         input_ = ownInput_.get();
-        device_ = CreateNullRenderDevice();
+        device_ = def.device ? std::move(def.device) : CreateNullRenderDevice();
     }
     Registry().push_back({&engine, this});
     FrameLoop& loop = engine.Loop();

@@ -45,6 +45,9 @@ struct RenderSystemDef {
     int antiAliasing = 1;
     // Frames a given-back temporary texture waits to be lent again before it is freed.
     int temporaryKeepFrames = 15;
+    // Headless only: draw through this device instead of the null one (tools
+    // and tests that look at what would be drawn). Ignored with a window backend.
+    std::unique_ptr<RenderDevice> device;
 };
 
 [[nodiscard]] inline RenderSystemDef DefaultRenderSystemDef() { return {}; }
@@ -62,7 +65,7 @@ public:
     using OverlayId = std::uint32_t;
     using OverlayDraw = std::function<void(OverlayCanvas&)>;
 
-    explicit RenderSystem(Engine& engine, const RenderSystemDef& def = DefaultRenderSystemDef());
+    explicit RenderSystem(Engine& engine, RenderSystemDef def = DefaultRenderSystemDef());
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;

@@ -16,6 +16,7 @@
 #include "engine/render/gl/gl_program.hpp"
 #include "engine/render/gl/gl_timer.hpp"
 #include "engine/render/shader_globals.hpp"
+#include "engine/render/shader_inputs.hpp"
 
 namespace engine::gl {
 
@@ -488,33 +489,29 @@ void GlDevice::SetEngineUniforms(const Program& p, const DrawItem& item, const C
 }
 
 void GlDevice::BindProperties(const Program& p, const Shader& shader, const DrawItem& item) {
-    const PropertySheet* block = item.block ? &item.block->Sheet() : nullptr;
-    const PropertySheet& material = item.material->Values();
-    const PropertySheet& globals = ShaderGlobals::Shared().Sheet();
-    // The first of block, material, globals that holds the value.
-    const auto find = [&](ShaderPropertyId id, ShaderValueKind kind) -> const ShaderValue* {
-        if (block)
-            if (const ShaderValue* v = block->Find(id, kind)) return v;
-        if (const ShaderValue* v = material.Find(id, kind)) return v;
-        return globals.Find(id, kind);
-    };
+    const ShaderInputSources sources{item.block ? &item.block->Sheet() : nullptr, &item.material->Values(),
+                                     &ShaderGlobals::Shared().Sheet()};
+    const auto find = [&sources](ShaderPropertyId id, ShaderValueKind kind) { return FindShaderInput(sources, id, kind); };
     for (const PropertyUniform& u : p.Properties()) {
         const ShaderPropertyDecl* decl = shader.FindProperty(u.id);
         if (u.isArray) {
             if (u.type == GL_FLOAT) {
                 if (const ShaderValue* v = find(u.id, ShaderValueKind::FloatArray)) {
                     const auto& a = std::get<std::vector<float>>(*v);
-                    glUniform1fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), a.data());
+                    if (!a.empty())
+                        glUniform1fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), a.data());
                 }
             } else if (u.type == GL_FLOAT_VEC4) {
                 if (const ShaderValue* v = find(u.id, ShaderValueKind::VectorArray)) {
                     const auto& a = std::get<std::vector<glm::vec4>>(*v);
-                    glUniform4fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), glm::value_ptr(a[0]));
+                    if (!a.empty())
+                        glUniform4fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), glm::value_ptr(a[0]));
                 }
             } else if (u.type == GL_FLOAT_MAT4) {
                 if (const ShaderValue* v = find(u.id, ShaderValueKind::MatrixArray)) {
                     const auto& a = std::get<std::vector<glm::mat4>>(*v);
-                    glUniformMatrix4fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), GL_FALSE,
+                    if (!a.empty())
+                        glUniformMatrix4fv(u.location, std::min<GLsizei>(u.arraySize, static_cast<GLsizei>(a.size())), GL_FALSE,
                                        glm::value_ptr(a[0]));
                 }
             }
@@ -522,22 +519,14 @@ void GlDevice::BindProperties(const Program& p, const Shader& shader, const Draw
         }
         switch (u.type) {
         case GL_FLOAT: {
-            float value = decl && KindOf(decl->Type) != ShaderValueKind::Vector ? decl->Default.x : 0.0f;
-            if (const ShaderValue* v = find(u.id, ShaderValueKind::Float))
-                value = std::get<float>(*v);
-            else if (const ShaderValue* i = find(u.id, ShaderValueKind::Int))
-                value = static_cast<float>(std::get<std::int32_t>(*i));
-            glUniform1f(u.location, value);
+            const float fallback = decl && KindOf(decl->Type) != ShaderValueKind::Vector ? decl->Default.x : 0.0f;
+            glUniform1f(u.location, FindFloatInput(sources, u.id).value_or(fallback));
             break;
         }
         case GL_INT:
         case GL_BOOL: {
-            std::int32_t value = decl ? TruncateToInt(decl->Default.x) : 0;
-            if (const ShaderValue* v = find(u.id, ShaderValueKind::Int))
-                value = std::get<std::int32_t>(*v);
-            else if (const ShaderValue* f = find(u.id, ShaderValueKind::Float))
-                value = TruncateToInt(std::get<float>(*f));
-            glUniform1i(u.location, value);
+            const std::int32_t fallback = decl ? TruncateToInt(decl->Default.x) : 0;
+            glUniform1i(u.location, FindIntInput(sources, u.id).value_or(fallback));
             break;
         }
         case GL_FLOAT_VEC2:
