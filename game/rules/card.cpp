@@ -1,0 +1,29 @@
+#include "game/rules/card.hpp"
+
+namespace project::cards {
+
+std::string FormatName(const std::optional<std::string>& text, std::string_view name) {
+    static constexpr std::string_view placeholder = "{NAME}";
+    if (!text) return {};
+    const std::string& source = *text;
+    std::string result;
+    result.reserve(source.size());
+    std::size_t from = 0;
+    for (std::size_t at = source.find(placeholder); at != std::string::npos; at = source.find(placeholder, from)) {
+        result.append(source, from, at - from);
+        result.append(name);
+        from = at + placeholder.size();
+    }
+    result.append(source, from, std::string::npos);
+    return result;
+}
+
+void Card::Describe(engine::TypeBuilder<Card>& t) {
+    t.Field("Icon", &Card::Icon)
+        .Field("InitialAbundance", &Card::InitialAbundance)
+        .Field("DrawChatMessage", &Card::DrawChatMessage, {"PrePrompt", "DrawPrompt"})
+        .Field("ScholarMessage", &Card::ScholarMessage)
+        .Field("CutsceneManager", &Card::CutsceneManager);
+}
+
+} // namespace project::cards
