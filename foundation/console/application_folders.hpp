@@ -1,0 +1,32 @@
+// The three folders the configuration scripts and build information are
+// found in:
+//
+//   data folder             the game's content folder: content/ beside the
+//                           program in a build tree (a link to the sources'
+//                           content), <prefix>/share/coralind/content when
+//                           installed; main() sets it once it has found it
+//   streaming-assets folder content/streaming/ inside the data folder: the
+//                           packaged, read-only files (autoexec.cfg,
+//                           version.txt, git-rev.txt)
+//   root folder             the parent of the data folder: the build tree
+//                           itself, or <prefix>/share/coralind; where a
+//                           machine-specific autoexec.cfg goes
+//
+// Reading a folder before SetDataFolder throws InvalidOperationError.
+// Main thread only.
+#pragma once
+
+#include <filesystem>
+
+namespace veltrane::extensions::console::ApplicationFolders {
+
+// Made absolute and normal (no trailing separator). An empty path throws
+// ArgumentError naming "dataFolder".
+void SetDataFolder(const std::filesystem::path& dataFolder);
+[[nodiscard]] bool IsSet() noexcept;
+
+[[nodiscard]] std::filesystem::path DataFolder();
+[[nodiscard]] std::filesystem::path StreamingAssetsFolder();
+[[nodiscard]] std::filesystem::path RootFolder();
+
+} // namespace veltrane::extensions::console::ApplicationFolders
