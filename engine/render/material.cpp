@@ -22,9 +22,19 @@ Material::Material() : Material(*Shader::Find(kDefaultShader)) {}
 
 Material::Material(Shader& shader) { SetShader(shader); }
 
-Shader& Material::GetShader() const noexcept {
-    Shader* s = shader_.Get();
-    return s ? *s : Shader::Fallback();
+Shader& Material::GetShader() const {
+    if (Shader* s = shader_.Get()) return *s;
+    if (!shaderName_.empty()) {
+        if (Shader* found = Shader::Find(shaderName_)) {
+            shader_ = found;
+            return *found;
+        }
+        if (!missingReported_) {
+            missingReported_ = true;
+            Log::Error(fmt::format("[Material] '{}' names the shader '{}', which does not exist.", GetName(), shaderName_), this);
+        }
+    }
+    return Shader::Fallback();
 }
 
 void Material::SetShader(Shader& shader) {
@@ -73,21 +83,21 @@ void Material::SetTexture(ShaderPropertyId id, const TextureRef& value) {
     values_.sheet.SetTexture(id, value);
 }
 
-float Material::GetFloat(ShaderPropertyId id) const noexcept {
+float Material::GetFloat(ShaderPropertyId id) const {
     if (const float* v = values_.sheet.FindAs<float>(id)) return *v;
     if (const std::int32_t* i = values_.sheet.FindAs<std::int32_t>(id)) return static_cast<float>(*i);
     const ShaderPropertyDecl* decl = GetShader().FindProperty(id);
     return decl && KindOf(decl->Type) != ShaderValueKind::Vector ? decl->Default.x : 0.0f;
 }
 
-std::int32_t Material::GetInt(ShaderPropertyId id) const noexcept {
+std::int32_t Material::GetInt(ShaderPropertyId id) const {
     if (const std::int32_t* v = values_.sheet.FindAs<std::int32_t>(id)) return *v;
     if (const float* f = values_.sheet.FindAs<float>(id)) return TruncateToInt(*f);
     const ShaderPropertyDecl* decl = GetShader().FindProperty(id);
     return decl && KindOf(decl->Type) != ShaderValueKind::Vector ? TruncateToInt(decl->Default.x) : 0;
 }
 
-glm::vec4 Material::GetVector(ShaderPropertyId id) const noexcept {
+glm::vec4 Material::GetVector(ShaderPropertyId id) const {
     if (const glm::vec4* v = values_.sheet.FindAs<glm::vec4>(id)) return *v;
     const ShaderPropertyDecl* decl = GetShader().FindProperty(id);
     return decl && KindOf(decl->Type) == ShaderValueKind::Vector ? decl->Default : glm::vec4(0.0f);
@@ -103,7 +113,7 @@ TextureRef Material::GetTexture(ShaderPropertyId id) const noexcept {
     return v ? *v : TextureRef();
 }
 
-bool Material::HasProperty(ShaderPropertyId id) const noexcept {
+bool Material::HasProperty(ShaderPropertyId id) const {
     return GetShader().FindProperty(id) != nullptr || values_.sheet.HasAny(id);
 }
 
@@ -121,16 +131,13 @@ std::unique_ptr<Material> Material::Clone() const {
     return copy;
 }
 
-int Material::RenderQueue() const noexcept { return RenderQueueOverride >= 0 ? RenderQueueOverride : GetShader().RenderQueue; }
+int Material::RenderQueue() const { return RenderQueueOverride >= 0 ? RenderQueueOverride : GetShader().RenderQueue; }
 
 void Material::OnAfterLoad() {
     if (shaderName_.empty()) shaderName_ = std::string(kDefaultShader);
-    if (Shader* s = Shader::Find(shaderName_)) {
-        shader_ = s;
-    } else {
-        shader_ = nullptr; // drawn with the fallback shader, in plain sight
-        Log::Error(fmt::format("[Material] '{}' names the shader '{}', which does not exist.", GetName(), shaderName_), this);
-    }
+    shader_ = Shader::Find(shaderName_);
+    // Not there (yet): the values stay as read, and GetShader looks again.
+    if (!shader_) return;
     // Files write numbers without saying float or integer: take the shader's
     // word for it, and drop values the declaration cannot take.
     PropertySheet authored = std::move(values_.sheet);
@@ -190,14 +197,7 @@ void FieldTraits<MaterialValues>::Read(MaterialValues& v, const Json& j, ReadCon
             // A picture or render texture; written into the sheet once it resolves.
             v.sheet.SetTexture(id, nullptr);
             MaterialValues* target = &v;
-            ctx.DeferReference(value, TypeOf<Asset>(), [target, id, &value, &ctx](Object* o) {
-                if (auto* t = dynamic_cast<Texture*>(o))
-                    target->sheet.SetTexture(id, t);
-                else if (auto* r = dynamic_cast<RenderTexture*>(o))
-                    target->sheet.SetTexture(id, r);
-                else
-                    ctx.Fail(value, "expects a picture or a render texture, got " + o->ToString());
-            });
+            ReadTextureReference(value, ctx, [target, id](const TextureRef& t) { target->sheet.SetTexture(id, t); });
         }
     }
 }

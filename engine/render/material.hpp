@@ -18,7 +18,8 @@
 //                   "Tiling": [8, 8, 0, 0]}}}
 // Numbers are floats (integers for integer properties), "#RRGGBB[AA]" and
 // lists of three (alpha 1) or four numbers are vectors, sixteen numbers a
-// matrix (column by column), any other text names a picture or render texture.
+// matrix (column by column), any other text names a picture, and
+// {"renderTexture": name} a render texture.
 #pragma once
 
 #include <memory>
@@ -44,8 +45,10 @@ public:
     Material();
     explicit Material(Shader& shader);
 
-    // The shader; the fallback shader when the authored one does not exist.
-    [[nodiscard]] Shader& GetShader() const noexcept;
+    // The shader. One named in a file is looked up when first needed, so it
+    // may load after the material; while none of that name exists this is
+    // the fallback shader (and the log says so, once).
+    [[nodiscard]] Shader& GetShader() const;
     // Keeps the values already set, including ones the new shader does not declare.
     void SetShader(Shader& shader);
 
@@ -62,15 +65,15 @@ public:
     void SetMatrix(std::string_view name, const glm::mat4& value) { SetMatrix(ShaderPropertyToId(name), value); }
     void SetTexture(std::string_view name, const TextureRef& value) { SetTexture(ShaderPropertyToId(name), value); }
 
-    [[nodiscard]] float GetFloat(ShaderPropertyId id) const noexcept;
-    [[nodiscard]] std::int32_t GetInt(ShaderPropertyId id) const noexcept;
-    [[nodiscard]] glm::vec4 GetVector(ShaderPropertyId id) const noexcept;
-    [[nodiscard]] Color GetColor(ShaderPropertyId id) const noexcept { return ToColor(GetVector(id)); }
+    [[nodiscard]] float GetFloat(ShaderPropertyId id) const;
+    [[nodiscard]] std::int32_t GetInt(ShaderPropertyId id) const;
+    [[nodiscard]] glm::vec4 GetVector(ShaderPropertyId id) const;
+    [[nodiscard]] Color GetColor(ShaderPropertyId id) const { return ToColor(GetVector(id)); }
     [[nodiscard]] glm::mat4 GetMatrix(ShaderPropertyId id) const noexcept;
     [[nodiscard]] TextureRef GetTexture(ShaderPropertyId id) const noexcept;
 
     // Declared by the shader, or given a value.
-    [[nodiscard]] bool HasProperty(ShaderPropertyId id) const noexcept;
+    [[nodiscard]] bool HasProperty(ShaderPropertyId id) const;
     [[nodiscard]] const PropertySheet& Values() const noexcept { return values_.sheet; }
 
     // Replaces this material's values by `other`'s (the shader stays).
@@ -81,7 +84,7 @@ public:
 
     // The draw order: the shader's queue unless this material sets one (-1: none).
     int RenderQueueOverride = -1;
-    [[nodiscard]] int RenderQueue() const noexcept;
+    [[nodiscard]] int RenderQueue() const;
 
     void OnAfterLoad() override;
     static void Describe(TypeBuilder<Material>& t);
@@ -91,7 +94,8 @@ private:
     void CheckWrite(ShaderPropertyId id, ShaderValueKind kind) const;
 
     std::string shaderName_;
-    Ref<Shader> shader_;
+    mutable Ref<Shader> shader_;
+    mutable bool missingReported_ = false;
     MaterialValues values_;
 };
 

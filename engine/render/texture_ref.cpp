@@ -19,21 +19,26 @@ int TextureRef::Height() const noexcept {
     return 0;
 }
 
+void ReadTextureReference(const Json& j, ReadContext& ctx, std::function<void(const TextureRef&)> assign) {
+    // A picture and its sprite share a name, so the kind is fixed by the
+    // form rather than searched for: a render texture is asked for by name.
+    if (j.is_object() && j.contains("renderTexture")) {
+        ctx.DeferReference(j["renderTexture"], TypeOf<RenderTexture>(),
+                           [assign](Object* o) { assign(static_cast<RenderTexture*>(o)); });
+        return;
+    }
+    ctx.DeferReference(j, TypeOf<Texture>(), [assign](Object* o) { assign(static_cast<Texture*>(o)); });
+}
+
 void FieldTraits<TextureRef>::Read(TextureRef& v, const Json& j, ReadContext& ctx) {
     v = nullptr;
     if (j.is_null()) return;
-    ctx.DeferReference(j, TypeOf<Asset>(), [&v, &j, &ctx](Object* o) {
-        if (auto* t = dynamic_cast<Texture*>(o))
-            v = t;
-        else if (auto* r = dynamic_cast<RenderTexture*>(o))
-            v = r;
-        else
-            ctx.Fail(j, "expects a picture or a render texture, got " + o->ToString());
-    });
+    ReadTextureReference(j, ctx, [&v](const TextureRef& t) { v = t; });
 }
 
 Json FieldTraits<TextureRef>::Write(const TextureRef& v) {
-    if (Object* o = v.Get()) return o->GetName();
+    if (const Texture* t = v.AsTexture()) return t->GetName();
+    if (const RenderTexture* r = v.AsRenderTexture()) return Json{{"renderTexture", r->GetName()}};
     return nullptr;
 }
 

@@ -2,10 +2,12 @@
 // use) or a render texture (drawn by a camera). Held as a safe reference: a
 // texture that dies reads as none, and none samples as white.
 //
-// As a described field it reads the name or GUID of either kind of asset.
+// As a described field: a picture's name or GUID ("sand", {"asset": ...}),
+// or {"renderTexture": name or GUID}; null for none.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/assets/texture.hpp"
 #include "engine/core/type_info.hpp"
@@ -38,6 +40,9 @@ private:
     Ref<Texture> texture_;
     Ref<RenderTexture> renderTexture_;
 };
+
+// Reads either form of texture reference; `assign` gets it once the load resolves it.
+void ReadTextureReference(const Json& j, ReadContext& ctx, std::function<void(const TextureRef&)> assign);
 
 template <>
 struct FieldTraits<TextureRef> {

@@ -1,0 +1,109 @@
+#include "engine/render/virtual_display.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace coralind::test {
+
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height, std::string& error) {
+    if (!OnPath("Xvfb")) {
+        error = "Xvfb is not installed (scripts/setup.sh installs xvfb)";
+        return std::nullopt;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        error = "no pipe for Xvfb's display number";
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        error = "fork failed";
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+        }
+        const std::string fd = std::to_string(fds[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    for (int waited = 0; waited < 100 && number.find('\n') == std::string::npos; ++waited) {
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char c[16];
+        const ssize_t n = ::read(fds[0], c, sizeof c);
+        if (n <= 0) break;
+        number.append(c, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        error = "Xvfb did not start within 10 seconds";
+        return std::nullopt;
+    }
+    number.erase(number.find('\n'));
+    const char* previous = std::getenv("DISPLAY");
+    VirtualDisplay display(pid, ":" + number, previous ? previous : "", previous != nullptr);
+    ::setenv("DISPLAY", display.name_.c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); // the same software rasteriser on every machine
+    return display;
+}
+
+VirtualDisplay::VirtualDisplay(pid_t pid, std::string name, std::string previous, bool hadPrevious)
+    : pid_(pid), name_(std::move(name)), previousDisplay_(std::move(previous)), hadPrevious_(hadPrevious) {}
+
+VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      name_(std::move(other.name_)),
+      previousDisplay_(std::move(other.previousDisplay_)),
+      hadPrevious_(other.hadPrevious_) {}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    if (hadPrevious_)
+        ::setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+} // namespace coralind::test
