@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/console/console.hpp"
+#include "engine/console/console_keyboard.hpp"
 #include "engine/console/console_window_model.hpp"
 #include "engine/log/log.hpp"
 
@@ -107,6 +108,42 @@ TEST_F(ConsoleWindowModelTest, ScrolledBackItStaysOnTheSameLinesWhileNewOnesArri
     EXPECT_EQ(window.ScrollOffset(), 1u);
     window.OnKey(ConsoleKey::ScrollDown);
     EXPECT_EQ(window.VisibleLines(1).front().message, "line 10");
+}
+
+} // namespace
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+using engine::Key;
+
+TEST_F(ConsoleWindowModelTest, KeyboardOnlyTheToggleKeyOpensAndTouchesAreIgnored) {
+    engine::console::ConsoleKeyboard keyboard;
+    const std::vector<InputEvent> touches = {
+        InputEvent::Pointer(InputEventType::PointerDown, 0, {10, 10}),
+        InputEvent::Pointer(InputEventType::PointerUp, 0, {10, 10}),
+        InputEvent::Pointer(InputEventType::PointerDown, 1, {5, 5}, engine::PointerKind::Mouse),
+    };
+    keyboard.Feed(window, touches);
+    EXPECT_FALSE(window.IsOpen());
+
+    const std::vector<InputEvent> typing = {
+        InputEvent::KeyEvent(InputEventType::KeyDown, Key::Backquote),
+        InputEvent::TextEvent("`"), // the toggle key's character is not typed
+        InputEvent::TextEvent("Echo.Say hi"),
+        InputEvent::KeyEvent(InputEventType::KeyDown, Key::Enter),
+    };
+    keyboard.Feed(window, typing);
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(console.History().Lines().back(), "Echo.Say hi");
+
+    InputEvent held = InputEvent::KeyEvent(InputEventType::KeyDown, Key::Backquote);
+    held.repeat = true;
+    keyboard.Feed(window, std::vector<InputEvent>{held});
+    EXPECT_TRUE(window.IsOpen()) << "holding the toggle key does not flicker the window";
+    keyboard.Feed(window, std::vector<InputEvent>{InputEvent::KeyEvent(InputEventType::KeyDown, Key::Escape)});
+    EXPECT_FALSE(window.IsOpen());
 }
 
 } // namespace
