@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <stb_image.h>
-
+#include "engine/assets/texture.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
@@ -121,14 +120,12 @@ TEST(WindowedRenderTest, KnownSceneLooksRightThroughOpenGL) {
     const engine::ScreenshotOutcome outcome = engine::RenderFramesToPng(engine, renderer, 3, file);
     ASSERT_TRUE(outcome.written) << outcome.message;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* png = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(png, nullptr) << "the PNG reads back";
-    engine::CapturedImage shot{w, h, std::vector<std::uint8_t>(png, png + static_cast<std::size_t>(w) * h * 4)};
-    stbi_image_free(png);
+    engine::Texture png; // the file read back as a picture, as content would be
+    png.LoadFromFile(file.string());
+    const engine::CapturedImage shot{png.Width(), png.Height(), png.Pixels()};
     std::filesystem::remove(file);
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
 
     // Screen points of the scene's parts (y up), read in the picture (y down).
     const auto at = [&](const engine::CapturedImage& image, glm::vec3 world) {
