@@ -1,0 +1,67 @@
+#include "engine/ui/aspect_ratio_fitter.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/layout_rebuild.hpp"
+
+namespace engine::ui {
+
+void AspectRatioFitter::Describe(TypeBuilder<AspectRatioFitter>& t) {
+    t.Field("AspectMode", &AspectRatioFitter::Mode).Field("AspectRatio", &AspectRatioFitter::AspectRatio);
+}
+
+void AspectRatioFitter::Request() {
+    if (RectTransform* rect = RectOf(GetSceneObject())) RequestLayoutRebuild(*rect);
+}
+
+void AspectRatioFitter::OnEnable() {
+    fittedRatio_ = -1.0f;
+    Request();
+}
+
+void AspectRatioFitter::OnParentChanged() { Request(); }
+void AspectRatioFitter::OnRectResized() { Request(); }
+
+void AspectRatioFitter::OnLateUpdate() {
+    const RectTransform* rect = RectOf(GetSceneObject());
+    const RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.0f);
+    if (Mode != fittedMode_ || AspectRatio != fittedRatio_ || parentSize != fittedParentSize_) Request();
+}
+
+void AspectRatioFitter::Arrange(Axis axis) {
+    RectTransform* rect = RectOf(GetSceneObject());
+    if (!rect) return;
+    const RectTransform* parent = rect->ParentRect();
+    fittedMode_ = Mode;
+    fittedRatio_ = AspectRatio;
+    fittedParentSize_ = parent ? parent->Size() : glm::vec2(0.0f);
+    if (!(AspectRatio > 0.0f)) return;
+    switch (Mode) {
+    case AspectMode::None:
+        return;
+    case AspectMode::WidthControlsHeight:
+        if (axis == Axis::Vertical) rect->SetSizeWithCurrentAnchors(Axis::Vertical, rect->Size().x / AspectRatio);
+        return;
+    case AspectMode::HeightControlsWidth:
+        if (axis == Axis::Horizontal) rect->SetSizeWithCurrentAnchors(Axis::Horizontal, rect->Size().y * AspectRatio);
+        return;
+    case AspectMode::FitInParent:
+    case AspectMode::EnvelopeParent: {
+        // Both axes at once, in the horizontal pass.
+        if (axis != Axis::Horizontal) return;
+        const glm::vec2 p = fittedParentSize_;
+        const bool heightLimits = p.y * AspectRatio < p.x;
+        const bool useHeight = Mode == AspectMode::FitInParent ? heightLimits : !heightLimits;
+        const glm::vec2 size = useHeight ? glm::vec2(p.y * AspectRatio, p.y) : glm::vec2(p.x, p.x / AspectRatio);
+        rect->SetAnchorMin(glm::vec2(0.0f));
+        rect->SetAnchorMax(glm::vec2(1.0f));
+        rect->SetAnchoredPosition(glm::vec2(0.0f));
+        rect->SetSizeDelta(size - p);
+        return;
+    }
+    }
+}
+
+} // namespace engine::ui
