@@ -602,8 +602,10 @@ void GlDevice::RenderCamera(const CameraPass& pass, const FrameEnvironment& env)
         viewport = pass.scaled ? pass.scaledViewport : pass.viewport;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         if (!sceneUsed_) {
-            // Parts of the screen no camera covers are black, not last frame's leftovers.
-            glDisable(GL_SCISSOR_TEST);
+            // Parts of the screen no camera covers are black, not last frame's
+            // leftovers; only the part drawn at this frame's scale is cleared.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, frame_.sceneSize.x, frame_.sceneSize.y);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
