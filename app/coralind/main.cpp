@@ -18,6 +18,9 @@
 #include "foundation/commandline/command_line_arguments.hpp"
 #include "foundation/commandline/display_extensions.hpp"
 #include "foundation/commandline/headless_display_placement.hpp"
+#include "foundation/assets/serialized_global_config.hpp"
+#include "foundation/foundation_types.hpp"
+#include "game/game_types.hpp"
 #include "launch_options.hpp"
 
 namespace {
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
     veltrane::extensions::DisplayExtensions::SetAtLaunch(veltrane::CommandLineArguments::Process(), display);
 
     engine::RegisterEngineTypes();
+    veltrane::RegisterFoundationTypes();
+    project::RegisterGameTypes();
     engine::EngineOptions engineOptions;
     engineOptions.virtualClock = options.headless;
     engine::Engine engine(std::move(engineOptions));
@@ -71,11 +76,13 @@ int main(int argc, char** argv) {
     const auto report = assets.LoadDirectory(*content);
     engine::Log::Info(fmt::format("Loaded {} content files from {} ({} left out)", report.filesLoaded, content->string(),
                                   report.errors.size()));
+    veltrane::extensions::inspector::GlobalConfig::SetResources(&assets);
     engine.Scenes().SetSource(std::make_shared<engine::SceneFiles>(*content, assets));
     try {
         engine.Scenes().LoadScene("main");
     } catch (const std::exception& e) {
         engine::Log::Error(fmt::format("The main scene could not be opened: {}", e.what()));
+        veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
         engine::Log::Flush();
         return 1;
     }
@@ -85,6 +92,7 @@ int main(int argc, char** argv) {
         if (!engine.RunFrame()) break;
     }
     engine.Quit();
+    veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
     engine::Log::Info(fmt::format("Stopped after {} frames", engine.GetTime().FrameCount()));
     engine::Log::Flush();
     return 0;

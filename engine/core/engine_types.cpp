@@ -1,6 +1,9 @@
 #include "engine/core/engine_types.hpp"
 
 #include "engine/assets/asset.hpp"
+#include "engine/console/console_window.hpp"
+#include "engine/render/render_types.hpp"
+#include "engine/ui/ui_types.hpp"
 #include "engine/assets/texture.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
@@ -21,6 +24,10 @@ void RegisterEngineTypes() {
     types.Register<SceneTemplate>("engine");
     types.Register<Texture>("engine");
     types.Register<Sprite>("engine");
+
+    ui::RegisterUiTypes();
+    RegisterRenderTypes();
+    console::RegisterConsoleTypes();
 }
 
 } // namespace engine

@@ -1,0 +1,17 @@
+#include "foundation/foundation_types.hpp"
+
+#include "foundation/assets/register_asset_types.hpp"
+#include "foundation/console/console_registration.hpp"
+#include "foundation/pools/register_pool_types.hpp"
+#include "foundation/tween/register_tween_types.hpp"
+
+namespace veltrane {
+
+void RegisterFoundationTypes() {
+    RegisterAssetTypes();
+    RegisterPoolTypes();
+    RegisterTweenTypes();
+    RegisterConsoleTypes();
+}
+
+} // namespace veltrane
