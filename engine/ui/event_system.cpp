@@ -56,9 +56,10 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
+    // Presses end unclicked; the pointers are forgotten when they next
+    // lift (a listener of the release may be what switched this off).
     for (const auto& p : pointers_)
         if (p->pressed) Release(*p, false);
-    pointers_.clear();
     if (UiSystem* system = UiSystem::Of(*this)) system->RemoveEventSystem(*this);
 }
 
@@ -127,6 +128,7 @@ void EventSystem::UpdateHover(PointerEvent& pointer, SceneObject* hit) {
 }
 
 void EventSystem::InjectPointerDown(int pointerId, glm::vec2 screenPosition) {
+    if (!IsActiveAndEnabled()) return;
     PointerEvent& p = PointerState(pointerId);
     if (p.pressed) Release(p, false); // a second down without an up: the first ends unclicked
     p.delta = screenPosition - p.position;
@@ -150,6 +152,7 @@ void EventSystem::InjectPointerDown(int pointerId, glm::vec2 screenPosition) {
 }
 
 void EventSystem::InjectPointerMove(int pointerId, glm::vec2 screenPosition) {
+    if (!IsActiveAndEnabled()) return;
     // A finger is followed only while it is down; the mouse also while it hovers.
     if (!Pointer(pointerId) && pointerId != kMousePointerId) return;
     PointerEvent& p = PointerState(pointerId);
@@ -210,10 +213,12 @@ void EventSystem::InjectPointerCancel(int pointerId) {
 }
 
 void EventSystem::InjectText(std::string_view utf8) {
+    if (!IsActiveAndEnabled()) return;
     Send<KeyboardListener>(selected_.Get(), [&](KeyboardListener& l) { l.OnTextTyped(utf8); });
 }
 
 void EventSystem::InjectKey(Key key, std::uint8_t modifiers) {
+    if (!IsActiveAndEnabled()) return;
     Send<KeyboardListener>(selected_.Get(), [&](KeyboardListener& l) { l.OnKeyPressed(key, modifiers); });
 }
 

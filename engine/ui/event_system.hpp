@@ -11,6 +11,9 @@
 // pointer_event.hpp for what each notification means and who gets it).
 // What a pointer hits is found with RaycastAll (raycast.hpp).
 //
+// A disabled event system ignores what it is fed; presses it held when it
+// was switched off end without a click.
+//
 // The selection: SetSelected moves it, telling the old object's
 // SelectionListeners they were deselected and the new one's they were
 // selected. A press on something that is not the selection clears it

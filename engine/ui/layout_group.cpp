@@ -63,7 +63,8 @@ void LayoutGroup::CollectInputs(std::vector<float>& out) {
 
 void LayoutGroup::OnLateUpdate() {
     CollectInputs(current_);
-    if (current_ != laidOut_) RequestLayoutRebuild(Rectangle());
+    if (current_ == laidOut_) return;
+    if (RectTransform* rect = RectOf(GetSceneObject())) RequestLayoutRebuild(*rect);
 }
 
 void LayoutGroup::OnEnable() {

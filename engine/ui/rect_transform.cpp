@@ -112,8 +112,11 @@ void RectTransform::OnAfterLoad() {
 }
 
 void RectTransform::Refresh() {
+    const Rect before = rect_;
     Resync();
-    RectChanged();
+    // Resync passed a changed rectangle on already; an unchanged one may
+    // still have children whose own fields were written.
+    if (rect_ == before) RectChanged();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {

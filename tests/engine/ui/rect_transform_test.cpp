@@ -172,3 +172,22 @@ TEST_F(RectTransformTest, OffsetsAndEdgeInsets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, FieldsWrittenAsDataTakeEffectOnRefresh) {
+    // The console and loaders write described fields directly.
+    RectTransform& child = AddRect(parent->GetSceneObject(), "Child", {10, 10});
+    child.SetAnchorMin({0, 0});
+    child.SetAnchorMax({1, 1});
+    const engine::TypeInfo& type = engine::TypeOf<RectTransform>();
+    const engine::FieldInfo* sizeDelta = type.FindField("SizeDelta");
+    ASSERT_NE(sizeDelta, nullptr);
+    *static_cast<glm::vec2*>(sizeDelta->address(type.FromObject(&child))) = {-100, -50};
+    *static_cast<glm::vec2*>(type.FindField("SizeDelta")->address(type.FromObject(parent))) = {200, 100};
+    parent->Refresh();
+    ExpectVec2(parent->Size(), {200, 100}, "the parent");
+    ExpectVec2(child.Size(), {100, 50}, "and below it");
+}
+
+} // namespace
