@@ -4,8 +4,10 @@
 //
 // A preset is plain data, read each time it is applied
 // (TweenExtensions::ApplySettings): editing it changes the animations
-// started afterwards, never one already running. Duration is read by the
-// code that creates the tween, not by the application step.
+// started afterwards, never one already running. The hooks are the one
+// live link: a running tween raises the preset's event as it stands when
+// the moment comes (run-time listeners added meanwhile included). Duration
+// is read by the code that creates the tween, not by the application step.
 //
 // Ease parameters, by family (see engine/tween/ease.hpp for the curves):
 //   Elastic  EaseOvershoot is the amplitude, a multiplier of the swing past
