@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 void AspectRatioFitter::Describe(TypeBuilder<AspectRatioFitter>& t) {
-    t.Field("AspectMode", &AspectRatioFitter::Mode).Field("AspectRatio", &AspectRatioFitter::AspectRatio);
+    t.Field("Mode", &AspectRatioFitter::Mode).Field("AspectRatio", &AspectRatioFitter::AspectRatio);
 }
 
 void AspectRatioFitter::Request() {
@@ -41,19 +41,19 @@ void AspectRatioFitter::Arrange(Axis axis) {
     switch (Mode) {
     case AspectMode::None:
         return;
-    case AspectMode::WidthControlsHeight:
-        if (axis == Axis::Vertical) rect->SetSizeWithCurrentAnchors(Axis::Vertical, rect->Size().x / AspectRatio);
+    case AspectMode::HeightFromWidth:
+        if (axis == Axis::Vertical) rect->SetSizeKeepingAnchors(Axis::Vertical, rect->Size().x / AspectRatio);
         return;
-    case AspectMode::HeightControlsWidth:
-        if (axis == Axis::Horizontal) rect->SetSizeWithCurrentAnchors(Axis::Horizontal, rect->Size().y * AspectRatio);
+    case AspectMode::WidthFromHeight:
+        if (axis == Axis::Horizontal) rect->SetSizeKeepingAnchors(Axis::Horizontal, rect->Size().y * AspectRatio);
         return;
-    case AspectMode::FitInParent:
-    case AspectMode::EnvelopeParent: {
+    case AspectMode::FitInside:
+    case AspectMode::CoverParent: {
         // Both axes at once, in the horizontal pass.
         if (axis != Axis::Horizontal) return;
         const glm::vec2 p = fittedParentSize_;
         const bool heightLimits = p.y * AspectRatio < p.x;
-        const bool useHeight = Mode == AspectMode::FitInParent ? heightLimits : !heightLimits;
+        const bool useHeight = Mode == AspectMode::FitInside ? heightLimits : !heightLimits;
         const glm::vec2 size = useHeight ? glm::vec2(p.y * AspectRatio, p.y) : glm::vec2(p.x, p.x / AspectRatio);
         rect->SetAnchorMin(glm::vec2(0.0f));
         rect->SetAnchorMax(glm::vec2(1.0f));

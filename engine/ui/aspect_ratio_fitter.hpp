@@ -1,11 +1,11 @@
 // AspectRatioFitter: keeps its own rectangle at AspectRatio (width divided
 // by height).
 //
-//   WidthControlsHeight  the height follows the width
-//   HeightControlsWidth  the width follows the height
-//   FitInParent          as large as fits inside the parent, centred on
-//                        the anchors' stretch of the whole parent
-//   EnvelopeParent       as small as covers the parent, likewise
+//   HeightFromWidth  the height follows the width
+//   WidthFromHeight  the width follows the height
+//   FitInside        as large as fits inside the parent, centred on the
+//                    anchors' stretch of the whole parent
+//   CoverParent      as small as covers the parent, likewise
 // In the two parent modes it sets the anchors to the whole parent and the
 // anchored position to 0.
 //
@@ -27,10 +27,10 @@ namespace engine::ui {
 
 enum class AspectMode : std::int32_t {
     None = 0,
-    WidthControlsHeight = 1,
-    HeightControlsWidth = 2,
-    FitInParent = 3,
-    EnvelopeParent = 4,
+    HeightFromWidth = 1,
+    WidthFromHeight = 2,
+    FitInside = 3,
+    CoverParent = 4,
 };
 
 class AspectRatioFitter final : public Component, public LayoutController, public RectResizeListener {
@@ -63,8 +63,8 @@ template <>
 struct engine::EnumTraits<engine::ui::AspectMode> {
     static constexpr std::array Entries{
         EnumEntry<ui::AspectMode>{"None", ui::AspectMode::None},
-        EnumEntry<ui::AspectMode>{"WidthControlsHeight", ui::AspectMode::WidthControlsHeight},
-        EnumEntry<ui::AspectMode>{"HeightControlsWidth", ui::AspectMode::HeightControlsWidth},
-        EnumEntry<ui::AspectMode>{"FitInParent", ui::AspectMode::FitInParent},
-        EnumEntry<ui::AspectMode>{"EnvelopeParent", ui::AspectMode::EnvelopeParent}};
+        EnumEntry<ui::AspectMode>{"HeightFromWidth", ui::AspectMode::HeightFromWidth},
+        EnumEntry<ui::AspectMode>{"WidthFromHeight", ui::AspectMode::WidthFromHeight},
+        EnumEntry<ui::AspectMode>{"FitInside", ui::AspectMode::FitInside},
+        EnumEntry<ui::AspectMode>{"CoverParent", ui::AspectMode::CoverParent}};
 };

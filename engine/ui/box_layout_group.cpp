@@ -8,24 +8,24 @@ namespace engine::ui {
 
 void BoxLayoutGroup::Describe(TypeBuilder<BoxLayoutGroup>& t) {
     t.Field("Spacing", &BoxLayoutGroup::Spacing)
-        .Field("ChildForceExpandWidth", &BoxLayoutGroup::ChildForceExpandWidth)
-        .Field("ChildForceExpandHeight", &BoxLayoutGroup::ChildForceExpandHeight)
-        .Field("ChildControlWidth", &BoxLayoutGroup::ChildControlWidth)
-        .Field("ChildControlHeight", &BoxLayoutGroup::ChildControlHeight)
-        .Field("ChildScaleWidth", &BoxLayoutGroup::ChildScaleWidth)
-        .Field("ChildScaleHeight", &BoxLayoutGroup::ChildScaleHeight)
-        .Field("ReverseArrangement", &BoxLayoutGroup::ReverseArrangement);
+        .Field("ShareSpareWidth", &BoxLayoutGroup::ShareSpareWidth)
+        .Field("ShareSpareHeight", &BoxLayoutGroup::ShareSpareHeight)
+        .Field("SizeChildWidths", &BoxLayoutGroup::SizeChildWidths)
+        .Field("SizeChildHeights", &BoxLayoutGroup::SizeChildHeights)
+        .Field("CountChildScaleX", &BoxLayoutGroup::CountChildScaleX)
+        .Field("CountChildScaleY", &BoxLayoutGroup::CountChildScaleY)
+        .Field("ReverseOrder", &BoxLayoutGroup::ReverseOrder);
 }
 
 void BoxLayoutGroup::AppendSettings(std::vector<float>& out) const {
-    out.insert(out.end(), {Spacing, float(ChildForceExpandWidth), float(ChildForceExpandHeight), float(ChildControlWidth),
-                           float(ChildControlHeight), float(ChildScaleWidth), float(ChildScaleHeight),
-                           float(ReverseArrangement), float(IsVertical())});
+    out.insert(out.end(), {Spacing, float(ShareSpareWidth), float(ShareSpareHeight), float(SizeChildWidths),
+                           float(SizeChildHeights), float(CountChildScaleX), float(CountChildScaleY),
+                           float(ReverseOrder), float(IsVertical())});
 }
 
 BoxLayoutGroup::ChildSizes BoxLayoutGroup::SizesOf(const RectTransform& child, Axis axis) const {
-    const bool control = axis == Axis::Horizontal ? ChildControlWidth : ChildControlHeight;
-    const bool forceExpand = axis == Axis::Horizontal ? ChildForceExpandWidth : ChildForceExpandHeight;
+    const bool control = axis == Axis::Horizontal ? SizeChildWidths : SizeChildHeights;
+    const bool forceExpand = axis == Axis::Horizontal ? ShareSpareWidth : ShareSpareHeight;
     ChildSizes sizes;
     if (control) {
         sizes.min = LayoutMinSize(child, axis);
@@ -39,17 +39,17 @@ BoxLayoutGroup::ChildSizes BoxLayoutGroup::SizesOf(const RectTransform& child, A
 }
 
 float BoxLayoutGroup::ScaleOf(const RectTransform& child, Axis axis) const {
-    const bool useScale = axis == Axis::Horizontal ? ChildScaleWidth : ChildScaleHeight;
+    const bool useScale = axis == Axis::Horizontal ? CountChildScaleX : CountChildScaleY;
     return useScale ? child.LocalScale()[Index(axis)] : 1.0f;
 }
 
 RectTransform& BoxLayoutGroup::ChildAt(std::size_t index) const {
     const auto& children = LayoutChildren();
-    return *children[ReverseArrangement ? children.size() - 1 - index : index];
+    return *children[ReverseOrder ? children.size() - 1 - index : index];
 }
 
-void BoxLayoutGroup::CalculateLayoutInput(Axis axis) {
-    LayoutGroup::CalculateLayoutInput(axis);
+void BoxLayoutGroup::ComputeSizes(Axis axis) {
+    LayoutGroup::ComputeSizes(axis);
     const float padding = axis == Axis::Horizontal ? Padding.Horizontal() : Padding.Vertical();
     const bool across = IsAcross(axis);
     float totalMin = padding;
@@ -79,7 +79,7 @@ void BoxLayoutGroup::CalculateLayoutInput(Axis axis) {
 void BoxLayoutGroup::ArrangeChildren(Axis axis) {
     const int i = Index(axis);
     const float size = Rectangle().Size()[i];
-    const bool control = axis == Axis::Horizontal ? ChildControlWidth : ChildControlHeight;
+    const bool control = axis == Axis::Horizontal ? SizeChildWidths : SizeChildHeights;
     const float alignment = AlignmentAlong(axis);
     const std::size_t count = LayoutChildren().size();
 

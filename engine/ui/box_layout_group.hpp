@@ -1,18 +1,19 @@
 // Layout groups that line their children up in a row (HorizontalLayoutGroup)
 // or a column (VerticalLayoutGroup), in sibling order (reversed with
-// ReverseArrangement), Spacing apart, inside the Padding.
+// ReverseOrder), Spacing apart, inside the Padding.
 //
 // Along the line, each child gets its minimum size, growing towards its
 // preferred size as the group grows, and then a share of what is left in
 // proportion to its flexible size. Across the line, each child fills the
 // inner space when it is flexible, else takes its preferred size (never
-// less than its minimum), placed by ChildAlignment.
+// less than its minimum), placed by ContentAlignment.
 //
-// ChildControlWidth/Height: the group sets the children's sizes on that
-// axis from their layout sizes; when off, it only positions them and uses
-// their current sizes. ChildForceExpandWidth/Height: every child counts as
-// flexible (at least 1) on that axis, so spare room is shared out.
-// ChildScaleWidth/Height: children take up room at their local scale.
+// SizeChildWidths/SizeChildHeights: the group sets the children's sizes on
+// that axis from their layout sizes; when off, it only positions them and
+// uses their current sizes. ShareSpareWidth/ShareSpareHeight: every child
+// counts as flexible (at least 1) on that axis, so spare room is shared
+// out. CountChildScaleX/CountChildScaleY: children take up room at their
+// local scale.
 #pragma once
 
 #include "engine/ui/layout_group.hpp"
@@ -24,15 +25,15 @@ class BoxLayoutGroup : public LayoutGroup {
 
 public:
     float Spacing = 0.0f;
-    bool ChildForceExpandWidth = true;
-    bool ChildForceExpandHeight = true;
-    bool ChildControlWidth = true;
-    bool ChildControlHeight = true;
-    bool ChildScaleWidth = false;
-    bool ChildScaleHeight = false;
-    bool ReverseArrangement = false;
+    bool ShareSpareWidth = true;
+    bool ShareSpareHeight = true;
+    bool SizeChildWidths = true;
+    bool SizeChildHeights = true;
+    bool CountChildScaleX = false;
+    bool CountChildScaleY = false;
+    bool ReverseOrder = false;
 
-    void CalculateLayoutInput(Axis axis) override;
+    void ComputeSizes(Axis axis) override;
     static void Describe(TypeBuilder<BoxLayoutGroup>& t);
 
 protected:

@@ -11,9 +11,9 @@
 namespace engine::ui {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-    t.Field("RenderMode", &Canvas::RenderMode)
-        .Field("SortingOrder", &Canvas::SortingOrder)
-        .Field("OverrideSorting", &Canvas::OverrideSorting)
+    t.Field("Space", &Canvas::Space)
+        .Field("SortOrder", &Canvas::SortOrder)
+        .Field("OwnSortOrder", &Canvas::OwnSortOrder)
         .Field("TargetDisplay", &Canvas::TargetDisplay)
         .Field("ScaleFactor", &Canvas::scaleFactor_)
         .Field("ReferencePixelsPerUnit", &Canvas::referencePixelsPerUnit_);
@@ -38,15 +38,15 @@ const Canvas& Canvas::RootCanvas() const {
     return *root;
 }
 
-bool Canvas::SortsOnItsOwn() const { return OverrideSorting || IsRootCanvas(); }
+bool Canvas::SortsOnItsOwn() const { return OwnSortOrder || IsRootCanvas(); }
 
 float Canvas::EffectiveScaleFactor() const {
     const Canvas& root = RootCanvas();
-    return root.RenderMode == CanvasRenderMode::ScreenSpaceOverlay ? root.scaleFactor_ : 1.0f;
+    return root.Space == CanvasSpace::ScreenOverlay ? root.scaleFactor_ : 1.0f;
 }
 
 void Canvas::FitToScreen() {
-    if (RenderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) return;
+    if (Space != CanvasSpace::ScreenOverlay || !IsRootCanvas()) return;
     RectTransform* rect = RectOf(GetSceneObject());
     if (!rect) return;
     const UiSystem* system = UiSystem::Of(*this);

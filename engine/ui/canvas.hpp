@@ -10,10 +10,10 @@
 // canvases only).
 //
 // A canvas inside another is a nested canvas: it follows its parent's
-// placement and, with OverrideSorting, sorts on its own SortingOrder like a
+// placement and, with OwnSortOrder, sorts on its own SortOrder like a
 // root canvas instead of drawing in its parent's hierarchy order.
 //
-// Canvases with a higher SortingOrder draw over, and catch pointers before,
+// Canvases with a higher SortOrder draw over, and catch pointers before,
 // those with a lower one.
 #pragma once
 
@@ -26,22 +26,22 @@ namespace engine::ui {
 
 class RectTransform;
 
-enum class CanvasRenderMode : std::int32_t { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+enum class CanvasSpace : std::int32_t { ScreenOverlay = 0, World = 1 };
 
 class Canvas final : public Component {
     ENGINE_OBJECT(Canvas, Component)
 
 public:
-    CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    int SortingOrder = 0;
-    bool OverrideSorting = false;
+    CanvasSpace Space = CanvasSpace::ScreenOverlay;
+    int SortOrder = 0;
+    bool OwnSortOrder = false;
     // Which display the canvas is shown on (0 is the main one).
     int TargetDisplay = 0;
 
-    // Interface units per screen pixel's inverse: 2 doubles every element's
-    // size on screen. The canvas scaler sets it; only root overlay canvases
-    // use it. Applies at once. Throws ArgumentOutOfRangeError ("value")
-    // unless it is above 0 and finite.
+    // Screen pixels per interface unit: 2 doubles every element's size on
+    // screen. The canvas scaler sets it; only root overlay canvases use it.
+    // Applies at once. Throws ArgumentOutOfRangeError ("value") unless it is
+    // above 0 and finite.
     [[nodiscard]] float ScaleFactor() const noexcept { return scaleFactor_; }
     void SetScaleFactor(float value);
     // Sprite pixels per interface unit at a scale factor of 1 (the scaler sets it).
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] bool IsRootCanvas() const;
     // The outermost canvas of this one's tree (itself for a root).
     [[nodiscard]] const Canvas& RootCanvas() const;
-    // Sorts on its own: a root canvas, or a nested one with OverrideSorting.
+    // Sorts on its own: a root canvas, or a nested one with OwnSortOrder.
     [[nodiscard]] bool SortsOnItsOwn() const;
     // The scale factor of the root canvas, for text rasterised at screen size.
     [[nodiscard]] float EffectiveScaleFactor() const;
@@ -73,8 +73,8 @@ private:
 } // namespace engine::ui
 
 template <>
-struct engine::EnumTraits<engine::ui::CanvasRenderMode> {
+struct engine::EnumTraits<engine::ui::CanvasSpace> {
     static constexpr std::array Entries{
-        EnumEntry<ui::CanvasRenderMode>{"ScreenSpaceOverlay", ui::CanvasRenderMode::ScreenSpaceOverlay},
-        EnumEntry<ui::CanvasRenderMode>{"WorldSpace", ui::CanvasRenderMode::WorldSpace}};
+        EnumEntry<ui::CanvasSpace>{"ScreenOverlay", ui::CanvasSpace::ScreenOverlay},
+        EnumEntry<ui::CanvasSpace>{"World", ui::CanvasSpace::World}};
 };

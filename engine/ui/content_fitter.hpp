@@ -1,4 +1,4 @@
-// ContentSizeFitter: sizes its own rectangle to the layout size of its
+// ContentFitter: sizes its own rectangle to the layout size of its
 // content (the sources on the same object: a label's text, a group's
 // children), per axis: not at all, to the minimum, or to the preferred size.
 // The anchors are kept; the size changes around the pivot.
@@ -17,21 +17,21 @@
 
 namespace engine::ui {
 
-enum class FitMode : std::int32_t { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+enum class FitMode : std::int32_t { None = 0, Minimum = 1, Preferred = 2 };
 
-class ContentSizeFitter final : public Component, public LayoutController {
-    ENGINE_OBJECT(ContentSizeFitter, Component)
+class ContentFitter final : public Component, public LayoutController {
+    ENGINE_OBJECT(ContentFitter, Component)
 
 public:
-    FitMode HorizontalFit = FitMode::Unconstrained;
-    FitMode VerticalFit = FitMode::Unconstrained;
+    FitMode HorizontalFit = FitMode::None;
+    FitMode VerticalFit = FitMode::None;
 
     void Arrange(Axis axis) override;
     [[nodiscard]] bool ArrangesItself() const override { return true; }
 
     void OnEnable() override;
     void OnLateUpdate() override;
-    static void Describe(TypeBuilder<ContentSizeFitter>& t);
+    static void Describe(TypeBuilder<ContentFitter>& t);
 
 private:
     [[nodiscard]] float Wanted(Axis axis) const;
@@ -43,7 +43,7 @@ private:
 
 template <>
 struct engine::EnumTraits<engine::ui::FitMode> {
-    static constexpr std::array Entries{EnumEntry<ui::FitMode>{"Unconstrained", ui::FitMode::Unconstrained},
-                                        EnumEntry<ui::FitMode>{"MinSize", ui::FitMode::MinSize},
-                                        EnumEntry<ui::FitMode>{"PreferredSize", ui::FitMode::PreferredSize}};
+    static constexpr std::array Entries{EnumEntry<ui::FitMode>{"None", ui::FitMode::None},
+                                        EnumEntry<ui::FitMode>{"Minimum", ui::FitMode::Minimum},
+                                        EnumEntry<ui::FitMode>{"Preferred", ui::FitMode::Preferred}};
 };

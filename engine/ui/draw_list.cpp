@@ -12,8 +12,8 @@ void BuildDrawList(UiSystem& system, UiDrawList& list) {
     for (Canvas* canvas : system.CanvasBatchesInDrawOrder()) {
         UiCanvasBatch batch;
         batch.canvas = canvas;
-        batch.renderMode = canvas->RootCanvas().RenderMode;
-        batch.sortingOrder = canvas->SortingOrder;
+        batch.space = canvas->RootCanvas().Space;
+        batch.sortOrder = canvas->SortOrder;
         batch.targetDisplay = canvas->RootCanvas().TargetDisplay;
         batch.firstItem = static_cast<std::uint32_t>(list.items.size());
         VisitBatchGraphics(*canvas, [&](Graphic& graphic) {

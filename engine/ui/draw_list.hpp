@@ -44,8 +44,8 @@ struct UiDrawItem {
 
 struct UiCanvasBatch {
     Canvas* canvas = nullptr;
-    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;
+    CanvasSpace space = CanvasSpace::ScreenOverlay;
+    int sortOrder = 0;
     int targetDisplay = 0;
     std::uint32_t firstItem = 0;
     std::uint32_t itemCount = 0;

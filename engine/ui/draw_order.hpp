@@ -2,8 +2,8 @@
 // hits (what is drawn last is hit first).
 //
 // Canvases that sort on their own (roots, and nested ones with
-// OverrideSorting) are drawn one after another: world-space canvases first,
-// then screen overlays; within each, by SortingOrder, ties in the order the
+// OwnSortOrder) are drawn one after another: world-space canvases first,
+// then screen overlays; within each, by SortOrder, ties in the order the
 // canvases were enabled. Inside a canvas, graphics are drawn in hierarchy
 // order: an object's graphics in component order, then its children in
 // sibling order. A nested canvas that sorts on its own is left out of its

@@ -17,7 +17,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .Field("FillAmount", &Image::FillAmount)
         .Field("FillClockwise", &Image::FillClockwise)
         .Field("PixelsPerUnitMultiplier", &Image::PixelsPerUnitMultiplier)
-        .Method("SetNativeSize", &Image::SetNativeSize);
+        .Method("MatchPictureSize", &Image::MatchPictureSize);
 }
 
 float Image::PixelsPerUnit() const {
@@ -34,12 +34,12 @@ glm::vec2 Image::SpriteSizeInUnits() const {
     return sprite && ppu > 0.0f ? sprite->Size() / ppu : glm::vec2(0.0f);
 }
 
-void Image::SetNativeSize() {
+void Image::MatchPictureSize() {
     RectTransform* rect = GetRectTransform();
     if (!rect || !sprite_) return;
     const glm::vec2 size = SpriteSizeInUnits();
-    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, size.x);
-    rect->SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
+    rect->SetSizeKeepingAnchors(Axis::Horizontal, size.x);
+    rect->SetSizeKeepingAnchors(Axis::Vertical, size.y);
 }
 
 float Image::MinSize(Axis axis) const {

@@ -50,7 +50,7 @@ public:
     // Sprite pixels per interface unit, before the multiplier.
     [[nodiscard]] float PixelsPerUnit() const;
     // Sizes the rectangle to the sprite's size in units, keeping the anchors.
-    void SetNativeSize();
+    void MatchPictureSize();
 
     [[nodiscard]] float MinSize(Axis axis) const override;
     [[nodiscard]] float PreferredSize(Axis axis) const override;

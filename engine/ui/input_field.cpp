@@ -23,22 +23,22 @@ std::string Printable(std::string_view utf8) {
 } // namespace
 
 void InputField::Describe(TypeBuilder<InputField>& t) {
-    t.Field("TextComponent", &InputField::TextComponent)
+    t.Field("TextLabel", &InputField::TextLabel)
         .Field("Placeholder", &InputField::Placeholder)
         .Field("Text", &InputField::text_)
-        .Field("CharacterLimit", &InputField::CharacterLimit)
+        .Field("MaxCharacters", &InputField::MaxCharacters)
         .Field("ReadOnly", &InputField::ReadOnly)
         .Field("CaretBlinkRate", &InputField::CaretBlinkRate)
         .Field("CaretWidth", &InputField::CaretWidth)
         .Field("CustomCaretColor", &InputField::CustomCaretColor)
         .Field("CaretColor", &InputField::CaretColor)
         .Field("SelectionColor", &InputField::SelectionColor)
-        .Field("OnValueChanged", &InputField::OnValueChanged)
-        .Field("OnEndEdit", &InputField::OnEndEdit)
-        .Field("OnSubmit", &InputField::OnSubmit)
+        .Field("OnTextChanged", &InputField::OnTextChanged)
+        .Field("OnEditEnded", &InputField::OnEditEnded)
+        .Field("OnSubmitted", &InputField::OnSubmitted)
         .Method("SetText", &InputField::SetText)
-        .Method("ActivateInputField", &InputField::ActivateInputField)
-        .Method("DeactivateInputField", &InputField::DeactivateInputField);
+        .Method("BeginEditing", &InputField::BeginEditing)
+        .Method("EndEditing", &InputField::EndEditing);
 }
 
 int InputField::Length() const { return CharacterCount(text_); }
@@ -47,35 +47,29 @@ int InputField::Clamp(int position) const { return std::clamp(position, 0, Lengt
 
 void InputField::SetText(const std::string& text) {
     std::string value(text);
-    if (CharacterLimit > 0 && CharacterCount(value) > CharacterLimit)
-        value.resize(ByteOffsetOfCharacter(value, CharacterLimit));
+    if (MaxCharacters > 0 && CharacterCount(value) > MaxCharacters)
+        value.resize(ByteOffsetOfCharacter(value, MaxCharacters));
     if (value == text_) return;
     text_ = std::move(value);
     TextChanged();
 }
 
-void InputField::SetCaretPosition(int position) {
-    focus_ = anchor_ = Clamp(position);
-    ResetBlink();
-}
-
-void InputField::SetSelectionAnchorPosition(int position) { anchor_ = Clamp(position); }
-
-void InputField::SetSelectionFocusPosition(int position) {
-    focus_ = Clamp(position);
+void InputField::SetSelection(int anchor, int caret) {
+    anchor_ = Clamp(anchor);
+    caret_ = Clamp(caret);
     ResetBlink();
 }
 
 void InputField::TextChanged() {
     anchor_ = Clamp(anchor_);
-    focus_ = Clamp(focus_);
+    caret_ = Clamp(caret_);
     ShowText();
     ResetBlink();
-    OnValueChanged.Invoke(text_);
+    OnTextChanged.Invoke(text_);
 }
 
 void InputField::ShowText() {
-    if (Label* label = TextComponent.Get()) {
+    if (Label* label = TextLabel.Get()) {
         label->RichText = false;
         if (label->Text != text_) label->Text.assign(text_);
     }
@@ -88,42 +82,42 @@ void InputField::ResetBlink() {
 }
 
 bool InputField::DeleteSelection() {
-    if (anchor_ == focus_) return false;
-    const int lo = std::min(anchor_, focus_);
-    const int hi = std::max(anchor_, focus_);
+    if (anchor_ == caret_) return false;
+    const int lo = std::min(anchor_, caret_);
+    const int hi = std::max(anchor_, caret_);
     const std::size_t from = ByteOffsetOfCharacter(text_, lo);
     text_.erase(from, ByteOffsetOfCharacter(text_, hi) - from);
-    anchor_ = focus_ = lo;
+    anchor_ = caret_ = lo;
     return true;
 }
 
 void InputField::ReplaceSelection(std::string_view utf8) {
     std::string insert = Printable(utf8);
     const bool deleted = DeleteSelection();
-    if (CharacterLimit > 0) {
-        const int room = std::max(0, CharacterLimit - Length());
+    if (MaxCharacters > 0) {
+        const int room = std::max(0, MaxCharacters - Length());
         if (CharacterCount(insert) > room) insert.resize(ByteOffsetOfCharacter(insert, room));
     }
     if (insert.empty()) {
         if (deleted) TextChanged();
         return;
     }
-    text_.insert(ByteOffsetOfCharacter(text_, focus_), insert);
-    focus_ = anchor_ = focus_ + CharacterCount(insert);
+    text_.insert(ByteOffsetOfCharacter(text_, caret_), insert);
+    caret_ = anchor_ = caret_ + CharacterCount(insert);
     TextChanged();
 }
 
-void InputField::ProcessText(std::string_view utf8) {
+void InputField::TypeText(std::string_view utf8) {
     if (ReadOnly) return;
     ReplaceSelection(utf8);
 }
 
-void InputField::ProcessKey(Key key, std::uint8_t modifiers) {
+void InputField::PressKey(Key key, std::uint8_t modifiers) {
     const bool shift = (modifiers & kModifierShift) != 0;
     const bool control = (modifiers & kModifierControl) != 0;
     auto moveTo = [&](int position) {
-        focus_ = Clamp(position);
-        if (!shift) anchor_ = focus_;
+        caret_ = Clamp(position);
+        if (!shift) anchor_ = caret_;
         ResetBlink();
     };
     switch (key) {
@@ -131,22 +125,22 @@ void InputField::ProcessKey(Key key, std::uint8_t modifiers) {
     case Key::Delete: {
         if (ReadOnly) return;
         if (!DeleteSelection()) {
-            const int at = key == Key::Backspace ? focus_ - 1 : focus_;
+            const int at = key == Key::Backspace ? caret_ - 1 : caret_;
             if (at < 0 || at >= Length()) return;
             const std::size_t from = ByteOffsetOfCharacter(text_, at);
             text_.erase(from, ByteOffsetOfCharacter(text_, at + 1) - from);
-            focus_ = anchor_ = at;
+            caret_ = anchor_ = at;
         }
         TextChanged();
         return;
     }
     case Key::Left:
-        if (!shift && anchor_ != focus_) moveTo(std::min(anchor_, focus_));
-        else moveTo(focus_ - 1);
+        if (!shift && anchor_ != caret_) moveTo(std::min(anchor_, caret_));
+        else moveTo(caret_ - 1);
         return;
     case Key::Right:
-        if (!shift && anchor_ != focus_) moveTo(std::max(anchor_, focus_));
-        else moveTo(focus_ + 1);
+        if (!shift && anchor_ != caret_) moveTo(std::max(anchor_, caret_));
+        else moveTo(caret_ + 1);
         return;
     case Key::Home:
         moveTo(0);
@@ -157,66 +151,66 @@ void InputField::ProcessKey(Key key, std::uint8_t modifiers) {
     case Key::A:
         if (control) {
             anchor_ = 0;
-            focus_ = Length();
+            caret_ = Length();
         }
         return;
     case Key::Enter:
     case Key::KeypadEnter:
-        OnSubmit.Invoke(text_);
-        DeactivateInputField();
+        OnSubmitted.Invoke(text_);
+        EndEditing();
         return;
     case Key::Escape:
-        DeactivateInputField();
+        EndEditing();
         return;
     default:
         return;
     }
 }
 
-void InputField::ActivateInputField() {
-    if (focused_ || !IsInteractable()) return;
-    focused_ = true;
+void InputField::BeginEditing() {
+    if (editing_ || !IsInteractable()) return;
+    editing_ = true;
     ResetBlink();
 }
 
-void InputField::DeactivateInputField() {
-    if (!focused_) return;
-    focused_ = false;
-    anchor_ = focus_;
-    if (Label* label = TextComponent.Get()) label->SetDecoration(std::nullopt);
-    OnEndEdit.Invoke(text_);
+void InputField::EndEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    anchor_ = caret_;
+    if (Label* label = TextLabel.Get()) label->SetDecoration(std::nullopt);
+    OnEditEnded.Invoke(text_);
 }
 
 void InputField::OnTextTyped(std::string_view utf8) {
-    if (focused_) ProcessText(utf8);
+    if (editing_) TypeText(utf8);
 }
 
 void InputField::OnKeyPressed(Key key, std::uint8_t modifiers) {
-    if (focused_) ProcessKey(key, modifiers);
+    if (editing_) PressKey(key, modifiers);
 }
 
 void InputField::OnPointerPressed(PointerEvent& pointer) {
     Selectable::OnPointerPressed(pointer);
     if (!IsInteractable()) return;
-    ActivateInputField();
-    Label* label = TextComponent.Get();
+    BeginEditing();
+    Label* label = TextLabel.Get();
     glm::vec2 local;
-    if (label && ScreenPointToLocal(*label, pointer.position, local)) SetCaretPosition(label->BoundaryNearest(local.x));
+    if (label && ScreenPointToLocal(*label, pointer.position, local)) SetCaret(label->BoundaryNearest(local.x));
 }
 
 void InputField::OnSelected() {
     Selectable::OnSelected();
-    ActivateInputField();
+    BeginEditing();
 }
 
 void InputField::OnDeselected() {
     Selectable::OnDeselected();
-    DeactivateInputField();
+    EndEditing();
 }
 
 void InputField::OnAfterLoad() {
     anchor_ = Clamp(anchor_);
-    focus_ = Clamp(focus_);
+    caret_ = Clamp(caret_);
 }
 
 void InputField::OnCreate() {
@@ -226,22 +220,22 @@ void InputField::OnCreate() {
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
-    DeactivateInputField();
+    EndEditing();
 }
 
 void InputField::OnLateUpdate() {
     Selectable::OnLateUpdate();
     // A field switched off mid-edit stops taking text.
-    if (focused_ && !IsInteractable()) DeactivateInputField();
-    Label* label = TextComponent.Get();
-    if (!label || !focused_) return;
+    if (editing_ && !IsInteractable()) EndEditing();
+    Label* label = TextLabel.Get();
+    if (!label || !editing_) return;
     Engine* engine = GetEngine();
     const double now = engine ? engine->GetTime().UnscaledTime() : 0.0;
     const bool caretShown = CaretBlinkRate <= 0.0f || std::fmod(now - blinkStart_, 2.0 * CaretBlinkRate) < CaretBlinkRate;
     TextDecoration decoration;
-    decoration.caret = caretShown ? focus_ : -1;
-    decoration.selectionBegin = std::min(anchor_, focus_);
-    decoration.selectionEnd = std::max(anchor_, focus_);
+    decoration.caret = caretShown ? caret_ : -1;
+    decoration.selectionBegin = std::min(anchor_, caret_);
+    decoration.selectionEnd = std::max(anchor_, caret_);
     decoration.caretWidth = CaretWidth;
     decoration.caretColor = CustomCaretColor ? CaretColor : label->GetColor();
     decoration.selectionColor = SelectionColor;

@@ -1,23 +1,23 @@
 // InputField: a single-line text field. It shows its text in a label
-// (TextComponent, drawn as plain text) and, while empty, a placeholder
+// (TextLabel, drawn as plain text) and, while empty, a placeholder
 // graphic instead.
 //
-// Editing: the field is focused (typing into it) from ActivateInputField,
-// or when it becomes the selection, until DeactivateInputField or it loses
-// the selection, which raise OnEndEdit. While focused, the event system
-// sends it typed text and keys: text replaces the selection; Backspace and
-// Delete remove the selection or one character; Left/Right (with Shift to
-// select), Home and End move the caret; Control+A selects everything;
-// Enter raises OnSubmit and ends editing; Escape ends editing. A press on
-// the field puts the caret at the nearest character.
+// Editing: the field is being edited (typed into) from BeginEditing, or
+// from when it becomes the selection, until EndEditing or until it loses
+// the selection, either of which raises OnEditEnded. While editing, the
+// event system sends it typed text and keys: text replaces the selection;
+// Backspace and Delete remove the selection or one character; Left/Right
+// (with Shift to select), Home and End move the caret; Control+A selects
+// everything; Enter raises OnSubmitted and ends editing; Escape ends
+// editing. A press on the field puts the caret at the nearest character.
 //
-// ProcessText and ProcessKey edit the same way whether focused or not, for
+// TypeText and PressKey edit the same way whether editing or not, for
 // on-screen keypads whose buttons take the selection away from the field.
 //
 // Positions are character indices (code points): the caret stands before
 // the character of its index. The selection runs between the anchor and
-// the focus (where the caret is); they are equal when nothing is selected.
-// Every change of the text raises OnValueChanged. CharacterLimit (0 for
+// the caret; they are equal when nothing is selected. Every change of the
+// text raises OnTextChanged. MaxCharacters (0 for
 // none) caps the characters typed; ReadOnly stops all editing.
 //
 // The field's background is its target graphic (Selectable::TargetGraphic).
@@ -37,9 +37,9 @@ class InputField final : public Selectable, public KeyboardListener {
     ENGINE_OBJECT(InputField, Selectable)
 
 public:
-    Ref<Label> TextComponent;
+    Ref<Label> TextLabel;
     Ref<Graphic> Placeholder;
-    int CharacterLimit = 0;
+    int MaxCharacters = 0;
     bool ReadOnly = false;
     // Seconds the caret is shown, then hidden; 0 keeps it shown.
     float CaretBlinkRate = 0.85f;
@@ -49,29 +49,29 @@ public:
     Color CaretColor{0.2f, 0.2f, 0.2f, 1.0f};
     Color SelectionColor{0.66f, 0.81f, 1.0f, 0.75f};
 
-    Event<std::string> OnValueChanged;
-    Event<std::string> OnEndEdit;
-    Event<std::string> OnSubmit;
+    Event<std::string> OnTextChanged;
+    Event<std::string> OnEditEnded;
+    Event<std::string> OnSubmitted;
 
     [[nodiscard]] const std::string& Text() const noexcept { return text_; }
-    // Replaces the text (cut to CharacterLimit); the caret and selection
+    // Replaces the text (cut to MaxCharacters); the caret and selection
     // are kept where they still fit.
     void SetText(const std::string& text);
 
-    [[nodiscard]] int CaretPosition() const noexcept { return focus_; }
+    [[nodiscard]] int Caret() const noexcept { return caret_; }
+    [[nodiscard]] int SelectionAnchor() const noexcept { return anchor_; }
     // Moves the caret and clears the selection.
-    void SetCaretPosition(int position);
-    [[nodiscard]] int SelectionAnchorPosition() const noexcept { return anchor_; }
-    void SetSelectionAnchorPosition(int position);
-    [[nodiscard]] int SelectionFocusPosition() const noexcept { return focus_; }
-    void SetSelectionFocusPosition(int position);
+    void SetCaret(int position) { SetSelection(position, position); }
+    // Selects from `anchor` to `caret` (either way round); both are clamped
+    // into the text.
+    void SetSelection(int anchor, int caret);
 
-    [[nodiscard]] bool IsFocused() const noexcept { return focused_; }
-    void ActivateInputField();
-    void DeactivateInputField();
+    [[nodiscard]] bool IsEditing() const noexcept { return editing_; }
+    void BeginEditing();
+    void EndEditing();
 
-    void ProcessText(std::string_view utf8);
-    void ProcessKey(Key key, std::uint8_t modifiers = 0);
+    void TypeText(std::string_view utf8);
+    void PressKey(Key key, std::uint8_t modifiers = 0);
 
     void OnTextTyped(std::string_view utf8) override;
     void OnKeyPressed(Key key, std::uint8_t modifiers) override;
@@ -95,8 +95,8 @@ private:
 
     std::string text_;
     int anchor_ = 0;
-    int focus_ = 0;
-    bool focused_ = false;
+    int caret_ = 0;
+    bool editing_ = false;
     double blinkStart_ = 0.0;
 };
 

@@ -31,7 +31,7 @@ class LayoutSizeSource {
 public:
     // Called before the sizes along `axis` are read; sources that derive
     // their sizes (groups) compute them here.
-    virtual void CalculateLayoutInput(Axis) {}
+    virtual void ComputeSizes(Axis) {}
 
     [[nodiscard]] virtual float MinSize(Axis) const { return 0.0f; }
     [[nodiscard]] virtual float PreferredSize(Axis) const { return 0.0f; }

@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& t) {
-    t.Field("Padding", &LayoutGroup::Padding).Field("ChildAlignment", &LayoutGroup::ChildAlignment);
+    t.Field("Padding", &LayoutGroup::Padding).Field("ContentAlignment", &LayoutGroup::ContentAlignment);
 }
 
 RectTransform& LayoutGroup::Rectangle() const {
@@ -25,7 +25,7 @@ void LayoutGroup::GatherChildren(std::vector<RectTransform*>& out) const {
     }
 }
 
-void LayoutGroup::CalculateLayoutInput(Axis axis) {
+void LayoutGroup::ComputeSizes(Axis axis) {
     if (axis == Axis::Horizontal) GatherChildren(children_);
 }
 
@@ -49,7 +49,7 @@ void LayoutGroup::CollectInputs(std::vector<float>& out) {
     const RectTransform* rect = RectOf(GetSceneObject());
     if (!rect) return;
     out.insert(out.end(), {rect->Size().x, rect->Size().y, Padding.Left, Padding.Right, Padding.Top, Padding.Bottom,
-                           static_cast<float>(ChildAlignment)});
+                           static_cast<float>(ContentAlignment)});
     AppendSettings(out);
     GatherChildren(scratchChildren_);
     out.push_back(static_cast<float>(scratchChildren_.size()));
@@ -84,7 +84,7 @@ void LayoutGroup::OnChildrenChanged() {
 
 void LayoutGroup::OnRectResized() { RequestLayoutRebuild(Rectangle()); }
 
-float LayoutGroup::AlignmentAlong(Axis axis) const { return AlignmentFromTopLeft(ChildAlignment)[Index(axis)]; }
+float LayoutGroup::AlignmentAlong(Axis axis) const { return AlignmentFromTopLeft(ContentAlignment)[Index(axis)]; }
 
 float LayoutGroup::StartOffset(Axis axis, float requiredSpace) const {
     const int i = Index(axis);
@@ -99,7 +99,7 @@ void LayoutGroup::PlaceChild(RectTransform& child, Axis axis, float position, fl
 }
 
 void LayoutGroup::PlaceChild(RectTransform& child, Axis axis, float position, float size, float scale) {
-    child.SetInsetAndSizeFromParentEdge(axis == Axis::Horizontal ? RectEdge::Left : RectEdge::Top, position, size, scale);
+    child.PlaceAtParentEdge(axis == Axis::Horizontal ? RectEdge::Left : RectEdge::Top, position, size, scale);
 }
 
 } // namespace engine::ui

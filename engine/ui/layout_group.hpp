@@ -25,14 +25,14 @@ class LayoutGroup : public Component, public LayoutSizeSource, public LayoutCont
 
 public:
     RectOffset Padding;
-    BoxAlignment ChildAlignment = BoxAlignment::UpperLeft;
+    BoxAlignment ContentAlignment = BoxAlignment::UpperLeft;
 
     [[nodiscard]] float MinSize(Axis axis) const override { return totalMin_[Index(axis)]; }
     [[nodiscard]] float PreferredSize(Axis axis) const override { return totalPreferred_[Index(axis)]; }
     [[nodiscard]] float FlexibleSize(Axis axis) const override { return totalFlexible_[Index(axis)]; }
 
     // Gathers the children when the horizontal pass starts.
-    void CalculateLayoutInput(Axis axis) override;
+    void ComputeSizes(Axis axis) override;
     void Arrange(Axis axis) final;
 
     void OnEnable() override;
@@ -54,7 +54,7 @@ protected:
     virtual void AppendSettings(std::vector<float>& out) const;
 
     // Where content of `requiredSpace` (without padding) starts along
-    // `axis`, from the left or top edge, following ChildAlignment.
+    // `axis`, from the left or top edge, following ContentAlignment.
     [[nodiscard]] float StartOffset(Axis axis, float requiredSpace) const;
     [[nodiscard]] float AlignmentAlong(Axis axis) const;
     // Places `child` `position` from the left (or top) inner edge; with a

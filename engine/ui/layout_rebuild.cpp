@@ -29,7 +29,7 @@ void CalculateInputs(RectTransform& rect, Axis axis) {
             if (RectTransform* childRect = RectOf(*child)) CalculateInputs(*childRect, axis);
     for (const auto& c : object.Components())
         if (auto* source = dynamic_cast<LayoutSizeSource*>(c.get()); source && c->IsActiveAndEnabled())
-            source->CalculateLayoutInput(axis);
+            source->ComputeSizes(axis);
 }
 
 // Controllers of one object, self-sizing ones first, then its children.

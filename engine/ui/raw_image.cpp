@@ -9,14 +9,14 @@ void RawImage::Describe(TypeBuilder<RawImage>& t) {
     t.Field("Texture", &RawImage::texture_)
         .Field("TextureRegion", &RawImage::TextureRegion)
         .Method("SetTexture", &RawImage::SetTexture)
-        .Method("SetNativeSize", &RawImage::SetNativeSize);
+        .Method("MatchPictureSize", &RawImage::MatchPictureSize);
 }
 
-void RawImage::SetNativeSize() {
+void RawImage::MatchPictureSize() {
     RectTransform* rect = GetRectTransform();
     if (!rect || !texture_) return;
-    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, static_cast<float>(texture_.Width()));
-    rect->SetSizeWithCurrentAnchors(Axis::Vertical, static_cast<float>(texture_.Height()));
+    rect->SetSizeKeepingAnchors(Axis::Horizontal, static_cast<float>(texture_.Width()));
+    rect->SetSizeKeepingAnchors(Axis::Vertical, static_cast<float>(texture_.Height()));
 }
 
 bool RawImage::RefreshMeshInputs() {

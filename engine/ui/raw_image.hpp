@@ -20,7 +20,7 @@ public:
     [[nodiscard]] const TextureRef& GetTexture() const noexcept { return texture_; }
     void SetTexture(const TextureRef& texture) noexcept { texture_ = texture; }
     // Sizes the rectangle to the texture's pixel size, keeping the anchors.
-    void SetNativeSize();
+    void MatchPictureSize();
 
     static void Describe(TypeBuilder<RawImage>& t);
 

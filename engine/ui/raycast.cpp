@@ -27,7 +27,7 @@ bool ScreenPointToLocal(const Graphic& graphic, glm::vec2 screenPoint, glm::vec2
 void RaycastAll(UiSystem& system, glm::vec2 screenPoint, std::vector<RaycastHit>& hits) {
     hits.clear();
     for (Canvas* canvas : system.CanvasBatchesInDrawOrder()) {
-        if (canvas->RootCanvas().RenderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
+        if (canvas->RootCanvas().Space != CanvasSpace::ScreenOverlay) continue;
         VisitBatchGraphics(*canvas, [&](Graphic& graphic) {
             if (!graphic.RaycastTarget || !graphic.IsActiveAndEnabled()) return;
             glm::vec2 local;

@@ -156,26 +156,26 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& value) {
     SetAnchoredPosition({value.x, value.y});
 }
 
-glm::vec2 RectTransform::OffsetMin() const noexcept { return AnchoredPosition() - sizeDelta_ * pivot_; }
-glm::vec2 RectTransform::OffsetMax() const noexcept { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 RectTransform::MinCornerOffset() const noexcept { return AnchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::MaxCornerOffset() const noexcept { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
 
-void RectTransform::SetOffsetMin(glm::vec2 value) {
-    const glm::vec2 offset = value - OffsetMin();
+void RectTransform::SetMinCornerOffset(glm::vec2 value) {
+    const glm::vec2 offset = value - MinCornerOffset();
     anchoredPosition_ = AnchoredPosition() + offset * (glm::vec2(1.0f) - pivot_);
     syncedLocal_ = glm::vec2(LocalPosition());
     sizeDelta_ -= offset;
     Resync();
 }
 
-void RectTransform::SetOffsetMax(glm::vec2 value) {
-    const glm::vec2 offset = value - OffsetMax();
+void RectTransform::SetMaxCornerOffset(glm::vec2 value) {
+    const glm::vec2 offset = value - MaxCornerOffset();
     anchoredPosition_ = AnchoredPosition() + offset * pivot_;
     syncedLocal_ = glm::vec2(LocalPosition());
     sizeDelta_ += offset;
     Resync();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void RectTransform::SetSizeKeepingAnchors(Axis axis, float size) {
     const int i = Index(axis);
     const RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->rect_.Size() : glm::vec2(0.0f);
@@ -184,7 +184,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(delta);
 }
 
-void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size, float scale) {
+void RectTransform::PlaceAtParentEdge(RectEdge edge, float inset, float size, float scale) {
     const int i = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     const bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
     glm::vec2 anchored = AnchoredPosition();

@@ -73,22 +73,22 @@ public:
     void SetAnchoredPosition3D(const glm::vec3& value);
 
     // The lower-left and upper-right corners' offsets from their anchors.
-    [[nodiscard]] glm::vec2 OffsetMin() const noexcept;
-    void SetOffsetMin(glm::vec2 value);
-    [[nodiscard]] glm::vec2 OffsetMax() const noexcept;
-    void SetOffsetMax(glm::vec2 value);
+    [[nodiscard]] glm::vec2 MinCornerOffset() const noexcept;
+    void SetMinCornerOffset(glm::vec2 value);
+    [[nodiscard]] glm::vec2 MaxCornerOffset() const noexcept;
+    void SetMaxCornerOffset(glm::vec2 value);
 
     // The rectangle in local space, relative to the pivot.
     [[nodiscard]] const Rect& GetRect() const noexcept { return rect_; }
     [[nodiscard]] glm::vec2 Size() const noexcept { return rect_.Size(); }
 
     // Sets the size along one axis, keeping the anchors.
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetSizeKeepingAnchors(Axis axis, float size);
     // Anchors the rectangle to one edge of the parent, `inset` away from it,
     // with the given size along that edge's axis. `scale` is the local
     // scale along that axis the inset should allow for (layout groups that
     // place scaled children pass it).
-    void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size, float scale = 1.0f);
+    void PlaceAtParentEdge(RectEdge edge, float inset, float size, float scale = 1.0f);
 
     // Corners lower-left, upper-left, upper-right, lower-right.
     [[nodiscard]] std::array<glm::vec3, 4> LocalCorners() const noexcept;

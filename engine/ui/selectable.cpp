@@ -14,25 +14,25 @@ void AddOnce(std::vector<int>& ids, int id) {
 }
 } // namespace
 
-const Color& ColorBlock::ForState(SelectionState state) const noexcept {
+const Color& StateColors::ForState(ControlState state) const noexcept {
     switch (state) {
-    case SelectionState::Highlighted: return HighlightedColor;
-    case SelectionState::Pressed: return PressedColor;
-    case SelectionState::Selected: return SelectedColor;
-    case SelectionState::Disabled: return DisabledColor;
-    case SelectionState::Normal: break;
+    case ControlState::Highlighted: return HighlightedColor;
+    case ControlState::Pressed: return PressedColor;
+    case ControlState::Selected: return SelectedColor;
+    case ControlState::Disabled: return DisabledColor;
+    case ControlState::Normal: break;
     }
     return NormalColor;
 }
 
-void ColorBlock::Describe(TypeBuilder<ColorBlock>& t) {
-    t.Field("NormalColor", &ColorBlock::NormalColor)
-        .Field("HighlightedColor", &ColorBlock::HighlightedColor)
-        .Field("PressedColor", &ColorBlock::PressedColor)
-        .Field("SelectedColor", &ColorBlock::SelectedColor)
-        .Field("DisabledColor", &ColorBlock::DisabledColor)
-        .Field("ColorMultiplier", &ColorBlock::ColorMultiplier)
-        .Field("FadeDuration", &ColorBlock::FadeDuration);
+void StateColors::Describe(TypeBuilder<StateColors>& t) {
+    t.Field("NormalColor", &StateColors::NormalColor)
+        .Field("HighlightedColor", &StateColors::HighlightedColor)
+        .Field("PressedColor", &StateColors::PressedColor)
+        .Field("SelectedColor", &StateColors::SelectedColor)
+        .Field("DisabledColor", &StateColors::DisabledColor)
+        .Field("ColorMultiplier", &StateColors::ColorMultiplier)
+        .Field("FadeDuration", &StateColors::FadeDuration);
 }
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) {
@@ -49,15 +49,15 @@ bool Selectable::IsInteractable() const {
 
 bool Selectable::IsSelected() const { return selected_; }
 
-SelectionState Selectable::CurrentState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+ControlState Selectable::CurrentState() const {
+    if (!IsInteractable()) return ControlState::Disabled;
     const bool pressedInside = std::any_of(pointersDown_.begin(), pointersDown_.end(), [&](int id) {
         return std::find(pointersOver_.begin(), pointersOver_.end(), id) != pointersOver_.end();
     });
-    if (pressedInside) return SelectionState::Pressed;
-    if (selected_) return SelectionState::Selected;
-    if (!pointersOver_.empty()) return SelectionState::Highlighted;
-    return SelectionState::Normal;
+    if (pressedInside) return ControlState::Pressed;
+    if (selected_) return ControlState::Selected;
+    if (!pointersOver_.empty()) return ControlState::Highlighted;
+    return ControlState::Normal;
 }
 
 void Selectable::Select() {
@@ -66,7 +66,7 @@ void Selectable::Select() {
 
 void Selectable::ApplyVisualState(bool instant) {
     shown_ = CurrentState();
-    if (Transition != SelectionTransition::ColorTint) return;
+    if (Transition != StateTransition::Tint) return;
     Graphic* graphic = TargetGraphic.Get();
     if (!graphic) return;
     const Color target = Colors.ForState(shown_) * Colors.ColorMultiplier;
@@ -83,7 +83,7 @@ void Selectable::OnDisable() {
     pointersDown_.clear();
     pointersOver_.clear();
     // Leave the graphic as it looks without any state.
-    if (Transition == SelectionTransition::ColorTint)
+    if (Transition == StateTransition::Tint)
         if (Graphic* graphic = TargetGraphic.Get()) graphic->CrossFadeColor(Color::White(), 0.0f, true, true);
 }
 

@@ -10,7 +10,7 @@
 //   Selected     it is the event system's selection
 //   Highlighted  a pointer is over it
 //   Normal       otherwise
-// With the ColorTint transition the target graphic cross-fades to the
+// With the Tint transition the target graphic cross-fades to the
 // state's colour (times ColorMultiplier) over FadeDuration seconds of
 // unscaled time. The state is re-evaluated every frame after the updates,
 // so flags and canvas groups may be changed directly; ApplyVisualState
@@ -28,12 +28,12 @@
 
 namespace engine::ui {
 
-enum class SelectionTransition : std::int32_t { None = 0, ColorTint = 1 };
+enum class StateTransition : std::int32_t { None = 0, Tint = 1 };
 
-enum class SelectionState : std::int32_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+enum class ControlState : std::int32_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
 
-struct ColorBlock {
-    static constexpr std::string_view TypeName = "ColorBlock";
+struct StateColors {
+    static constexpr std::string_view TypeName = "StateColors";
 
     Color NormalColor = Color::White();
     Color HighlightedColor = Color(0.96f, 0.96f, 0.96f, 1.0f);
@@ -43,8 +43,8 @@ struct ColorBlock {
     float ColorMultiplier = 1.0f;
     float FadeDuration = 0.1f;
 
-    [[nodiscard]] const Color& ForState(SelectionState state) const noexcept;
-    static void Describe(TypeBuilder<ColorBlock>& t);
+    [[nodiscard]] const Color& ForState(ControlState state) const noexcept;
+    static void Describe(TypeBuilder<StateColors>& t);
 };
 
 class Selectable : public Component,
@@ -55,14 +55,14 @@ class Selectable : public Component,
 
 public:
     bool Interactable = true;
-    SelectionTransition Transition = SelectionTransition::ColorTint;
+    StateTransition Transition = StateTransition::Tint;
     // The graphic the state shows on; the graphic on the same object when
     // none is set at creation.
     Ref<Graphic> TargetGraphic;
-    ColorBlock Colors;
+    StateColors Colors;
 
     [[nodiscard]] bool IsInteractable() const;
-    [[nodiscard]] SelectionState CurrentState() const;
+    [[nodiscard]] ControlState CurrentState() const;
     [[nodiscard]] bool IsSelected() const;
     // Makes this control the event system's selection.
     void Select();
@@ -84,22 +84,22 @@ public:
 private:
     std::vector<int> pointersDown_;
     std::vector<int> pointersOver_;
-    SelectionState shown_ = SelectionState::Normal;
+    ControlState shown_ = ControlState::Normal;
     bool selected_ = false;
 };
 
 } // namespace engine::ui
 
 template <>
-struct engine::EnumTraits<engine::ui::SelectionTransition> {
-    static constexpr std::array Entries{EnumEntry<ui::SelectionTransition>{"None", ui::SelectionTransition::None},
-                                        EnumEntry<ui::SelectionTransition>{"ColorTint", ui::SelectionTransition::ColorTint}};
+struct engine::EnumTraits<engine::ui::StateTransition> {
+    static constexpr std::array Entries{EnumEntry<ui::StateTransition>{"None", ui::StateTransition::None},
+                                        EnumEntry<ui::StateTransition>{"Tint", ui::StateTransition::Tint}};
 };
 template <>
-struct engine::EnumTraits<engine::ui::SelectionState> {
-    static constexpr std::array Entries{EnumEntry<ui::SelectionState>{"Normal", ui::SelectionState::Normal},
-                                        EnumEntry<ui::SelectionState>{"Highlighted", ui::SelectionState::Highlighted},
-                                        EnumEntry<ui::SelectionState>{"Pressed", ui::SelectionState::Pressed},
-                                        EnumEntry<ui::SelectionState>{"Selected", ui::SelectionState::Selected},
-                                        EnumEntry<ui::SelectionState>{"Disabled", ui::SelectionState::Disabled}};
+struct engine::EnumTraits<engine::ui::ControlState> {
+    static constexpr std::array Entries{EnumEntry<ui::ControlState>{"Normal", ui::ControlState::Normal},
+                                        EnumEntry<ui::ControlState>{"Highlighted", ui::ControlState::Highlighted},
+                                        EnumEntry<ui::ControlState>{"Pressed", ui::ControlState::Pressed},
+                                        EnumEntry<ui::ControlState>{"Selected", ui::ControlState::Selected},
+                                        EnumEntry<ui::ControlState>{"Disabled", ui::ControlState::Disabled}};
 };

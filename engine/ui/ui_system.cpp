@@ -89,10 +89,10 @@ const std::vector<Canvas*>& UiSystem::CanvasBatchesInDrawOrder() {
     for (Canvas* canvas : canvases_)
         if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) batches_.push_back(canvas);
     std::stable_sort(batches_.begin(), batches_.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->RootCanvas().RenderMode == CanvasRenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->RootCanvas().RenderMode == CanvasRenderMode::ScreenSpaceOverlay;
+        const bool aOverlay = a->RootCanvas().Space == CanvasSpace::ScreenOverlay;
+        const bool bOverlay = b->RootCanvas().Space == CanvasSpace::ScreenOverlay;
         if (aOverlay != bOverlay) return !aOverlay;
-        return a->SortingOrder < b->SortingOrder;
+        return a->SortOrder < b->SortOrder;
     });
     return batches_;
 }

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/canvas_scaler.hpp"
-#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/content_fitter.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -40,7 +40,7 @@ void RegisterUiTypes() {
     types.Register<BoxLayoutGroup>(ns);
     types.Register<HorizontalLayoutGroup>(ns);
     types.Register<VerticalLayoutGroup>(ns);
-    types.Register<ContentSizeFitter>(ns);
+    types.Register<ContentFitter>(ns);
     types.Register<AspectRatioFitter>(ns);
     types.Register<EventSystem>(ns);
 }

@@ -12,7 +12,7 @@ namespace {
 
 using engine::ui::Button;
 using engine::ui::Image;
-using engine::ui::SelectionState;
+using engine::ui::ControlState;
 
 class ButtonTest : public ui_test::UiFixture {
 protected:
@@ -46,14 +46,14 @@ TEST_F(ButtonTest, ReleasingElsewhereCancelsAndComingBackClicks) {
     const glm::vec2 c = CenterOf(button);
     events->InjectPointerDown(0, c);
     events->InjectPointerMove(0, c + glm::vec2(300, 0));
-    EXPECT_EQ(button.CurrentState(), SelectionState::Selected) << "dragged off: no longer shown pressed";
+    EXPECT_EQ(button.CurrentState(), ControlState::Selected) << "dragged off: no longer shown pressed";
     events->InjectPointerUp(0, c + glm::vec2(300, 0));
     EXPECT_EQ(clicks, 0);
 
     events->InjectPointerDown(0, c);
     events->InjectPointerMove(0, c + glm::vec2(300, 0));
     events->InjectPointerMove(0, c + glm::vec2(10, 0));
-    EXPECT_EQ(button.CurrentState(), SelectionState::Pressed);
+    EXPECT_EQ(button.CurrentState(), ControlState::Pressed);
     events->InjectPointerUp(0, c + glm::vec2(10, 0));
     EXPECT_EQ(clicks, 1) << "a button does not take drags, so the press lasts";
 }
@@ -64,8 +64,8 @@ TEST_F(ButtonTest, TwoFingersPressTwoButtonsAtOnce) {
     Button& b = MakeButton("Right", {400, 0}, &right);
     events->InjectPointerDown(0, CenterOf(a));
     events->InjectPointerDown(1, CenterOf(b));
-    EXPECT_EQ(a.CurrentState(), SelectionState::Pressed);
-    EXPECT_EQ(b.CurrentState(), SelectionState::Pressed);
+    EXPECT_EQ(a.CurrentState(), ControlState::Pressed);
+    EXPECT_EQ(b.CurrentState(), ControlState::Pressed);
     events->InjectPointerUp(1, CenterOf(b));
     events->InjectPointerUp(0, CenterOf(a));
     EXPECT_EQ(left, 1);
@@ -76,7 +76,7 @@ TEST_F(ButtonTest, TwoFingersPressTwoButtonsAtOnce) {
     events->InjectPointerDown(0, CenterOf(a));
     events->InjectPointerDown(1, CenterOf(a) + glm::vec2(20, 0));
     events->InjectPointerUp(0, CenterOf(a) + glm::vec2(500, 0));
-    EXPECT_EQ(a.CurrentState(), SelectionState::Pressed);
+    EXPECT_EQ(a.CurrentState(), ControlState::Pressed);
     events->InjectPointerUp(1, CenterOf(a));
     EXPECT_EQ(left, 2);
 }
@@ -87,7 +87,7 @@ TEST_F(ButtonTest, OnlyInteractableButtonsClick) {
     button.Interactable = false;
     Tap(CenterOf(button));
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button.CurrentState(), SelectionState::Disabled);
+    EXPECT_EQ(button.CurrentState(), ControlState::Disabled);
 
     button.Interactable = true;
     auto* group = canvasRect->GetSceneObject().AddComponent<engine::ui::CanvasGroup>();
@@ -131,7 +131,7 @@ TEST_F(ButtonTest, PressingSelectsAndTheTintFadesOnUnscaledTime) {
     RunFrames(4);
     EXPECT_FLOAT_EQ(image.CrossFadeColorNow().r, 0.5f);
     events->InjectPointerUp(0, CenterOf(button));
-    EXPECT_EQ(button.CurrentState(), SelectionState::Selected);
+    EXPECT_EQ(button.CurrentState(), ControlState::Selected);
 
     Tap(CenterOf(other));
     EXPECT_EQ(events->CurrentSelected(), &other.GetSceneObject());

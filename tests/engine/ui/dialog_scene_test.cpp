@@ -39,8 +39,8 @@ constexpr const char* kDialogScene = R"({
           {"type": "Image", "fields": {"Color": "#203040E0"}},
           {"type": "CanvasGroup"},
           {"type": "VerticalLayoutGroup", "fields": {"Padding": {"Left": 20, "Right": 20, "Top": 20, "Bottom": 20},
-                                                     "Spacing": 10, "ChildForceExpandHeight": false}},
-          {"type": "ContentSizeFitter", "fields": {"VerticalFit": "PreferredSize"}}],
+                                                     "Spacing": 10, "ShareSpareHeight": false}},
+          {"type": "ContentFitter", "fields": {"VerticalFit": "Preferred"}}],
         "children": [
           {"name": "Title", "transform": {"type": "RectTransform"},
            "components": [{"type": "Label", "fields": {"Text": "<b>DID YOU KNOW?</b>", "FontSize": 40,
@@ -51,7 +51,7 @@ constexpr const char* kDialogScene = R"({
            "components": [
              {"type": "Image"},
              {"type": "LayoutElement", "fields": {"PreferredHeight": 60}},
-             {"type": "InputField", "fields": {"TextComponent": "Canvas/Dialog/Code/Text", "Text": "52", "CharacterLimit": 4}}],
+             {"type": "InputField", "fields": {"TextLabel": "Canvas/Dialog/Code/Text", "Text": "52", "MaxCharacters": 4}}],
            "children": [
              {"name": "Text", "transform": {"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [-20, 0]},
               "components": [{"type": "Label", "fields": {"FontSize": 30, "Color": "#000000"}}]}]},
@@ -135,7 +135,7 @@ TEST_F(DialogSceneTest, TheFieldTakesTypingAndTheButtonsAnswer) {
 
     Tap(Center("Canvas/Dialog/Buttons/Later"));
     EXPECT_TRUE(scene->Find("Canvas/Dialog")->ActiveSelf()) << "not interactable";
-    EXPECT_FALSE(field->IsFocused()) << "the press moved the selection away";
+    EXPECT_FALSE(field->IsEditing()) << "the press moved the selection away";
     Tap(Center("Canvas/Dialog/Buttons/Ok/Label")); // the label lets the press through to the button
     EXPECT_FALSE(scene->Find("Canvas/Dialog")->ActiveSelf());
 }

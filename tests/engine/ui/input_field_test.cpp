@@ -26,11 +26,11 @@ protected:
         placeholder = placeholderRect.GetSceneObject().AddComponent<Label>();
         placeholder->Text = "Enter code";
         field = object.AddComponent<InputField>();
-        field->TextComponent = text;
+        field->TextLabel = text;
         field->Placeholder = placeholder;
-        field->OnValueChanged.AddListener([this](std::string value) { values.push_back(value); });
-        field->OnEndEdit.AddListener([this](std::string value) { ended.push_back(value); });
-        field->OnSubmit.AddListener([this](std::string value) { submitted.push_back(value); });
+        field->OnTextChanged.AddListener([this](std::string value) { values.push_back(value); });
+        field->OnEditEnded.AddListener([this](std::string value) { ended.push_back(value); });
+        field->OnSubmitted.AddListener([this](std::string value) { submitted.push_back(value); });
         center = ScreenCenter(rect);
     }
     InputField* field = nullptr;
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(InputFieldTest, TappingFocusesAndKeysEdit) {
     Tap(center);
-    ASSERT_TRUE(field->IsFocused());
+    ASSERT_TRUE(field->IsEditing());
     EXPECT_EQ(events->CurrentSelected(), &field->GetSceneObject());
     events->InjectText("52");
     events->InjectText("7\n1"); // a line break is not typed into a single line
@@ -54,44 +54,44 @@ TEST_F(InputFieldTest, TappingFocusesAndKeysEdit) {
     events->InjectKey(Key::Left);
     events->InjectKey(Key::Delete);
     EXPECT_EQ(field->Text(), "52");
-    EXPECT_EQ(field->CaretPosition(), 2);
+    EXPECT_EQ(field->Caret(), 2);
     EXPECT_EQ(values, (std::vector<std::string>{"52", "5271", "527", "52"}));
 }
 
 TEST_F(InputFieldTest, SelectionsAreReplacedAndKeysMoveOrExtendThem) {
     field->SetText("octopus");
-    field->SetCaretPosition(7);
-    field->ProcessKey(Key::Left, engine::kModifierShift);
-    field->ProcessKey(Key::Left, engine::kModifierShift);
-    EXPECT_EQ(field->SelectionAnchorPosition(), 7);
-    EXPECT_EQ(field->SelectionFocusPosition(), 5);
-    field->ProcessText("i");
+    field->SetCaret(7);
+    field->PressKey(Key::Left, engine::kModifierShift);
+    field->PressKey(Key::Left, engine::kModifierShift);
+    EXPECT_EQ(field->SelectionAnchor(), 7);
+    EXPECT_EQ(field->Caret(), 5);
+    field->TypeText("i");
     EXPECT_EQ(field->Text(), "octopi");
-    field->ProcessKey(Key::A, engine::kModifierControl);
-    field->ProcessKey(Key::Backspace);
+    field->PressKey(Key::A, engine::kModifierControl);
+    field->PressKey(Key::Backspace);
     EXPECT_EQ(field->Text(), "");
     EXPECT_TRUE(placeholder->IsEnabled());
 
     field->SetText("añb"); // positions count characters, not bytes
-    field->SetCaretPosition(2);
-    field->ProcessKey(Key::Backspace);
+    field->SetCaret(2);
+    field->PressKey(Key::Backspace);
     EXPECT_EQ(field->Text(), "ab");
-    field->ProcessKey(Key::Home);
-    field->ProcessKey(Key::Backspace);
+    field->PressKey(Key::Home);
+    field->PressKey(Key::Backspace);
     EXPECT_EQ(field->Text(), "ab") << "nothing before the start";
 }
 
 TEST_F(InputFieldTest, LimitsAndReadOnly) {
-    field->CharacterLimit = 4;
-    field->ProcessText("123456");
+    field->MaxCharacters = 4;
+    field->TypeText("123456");
     EXPECT_EQ(field->Text(), "1234");
     field->SetText("abcdef");
     EXPECT_EQ(field->Text(), "abcd");
-    field->SetCaretPosition(99);
-    EXPECT_EQ(field->CaretPosition(), 4) << "clamped to the text";
+    field->SetCaret(99);
+    EXPECT_EQ(field->Caret(), 4) << "clamped to the text";
     field->ReadOnly = true;
-    field->ProcessKey(Key::Backspace);
-    field->ProcessText("x");
+    field->PressKey(Key::Backspace);
+    field->TypeText("x");
     EXPECT_EQ(field->Text(), "abcd");
 }
 
@@ -99,27 +99,27 @@ TEST_F(InputFieldTest, EditsEndOnEnterOnDeselectionAndWhenItStopsBeingInteractab
     Tap(center);
     events->InjectText("1");
     events->InjectKey(Key::Enter);
-    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(field->IsEditing());
     EXPECT_EQ(submitted, (std::vector<std::string>{"1"}));
     EXPECT_EQ(ended, (std::vector<std::string>{"1"}));
 
     // A keypad button takes the selection, ending the edit; it can still
-    // type into the field through ProcessText.
+    // type into the field through TypeText.
     RectTransform& keyRect = ui_test::AddRect(canvasRect->GetSceneObject(), "Key7", {80, 80}, {0, -300});
     keyRect.GetSceneObject().AddComponent<engine::ui::Image>();
-    keyRect.GetSceneObject().AddComponent<engine::ui::Button>()->OnClick.AddListener([this] { field->ProcessText("7"); });
+    keyRect.GetSceneObject().AddComponent<engine::ui::Button>()->OnClick.AddListener([this] { field->TypeText("7"); });
     Tap(center);
     Tap(ScreenCenter(keyRect));
-    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(field->IsEditing());
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_EQ(field->Text(), "17");
 
-    field->ActivateInputField();
+    field->BeginEditing();
     field->Interactable = false;
     RunFrames(1);
-    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(field->IsEditing());
     Tap(center);
-    EXPECT_FALSE(field->IsFocused()) << "a field that is not interactable does not focus";
+    EXPECT_FALSE(field->IsEditing()) << "a field that is not interactable does not focus";
     events->InjectText("9");
     EXPECT_EQ(field->Text(), "17");
 }
@@ -129,8 +129,8 @@ TEST_F(InputFieldTest, TheCaretIsDrawnThroughTheLabelAndBlinks) {
     field->CaretWidth = 2.0f;
     field->CustomCaretColor = true;
     field->CaretColor = engine::Color::Black();
-    field->SetCaretPosition(0);
-    field->ActivateInputField();
+    field->SetCaret(0);
+    field->BeginEditing();
     RunFrames(1);
     ASSERT_TRUE(text->Decoration().has_value());
     EXPECT_EQ(text->Decoration()->caret, 0);
@@ -142,14 +142,14 @@ TEST_F(InputFieldTest, TheCaretIsDrawnThroughTheLabelAndBlinks) {
     EXPECT_LE(caret.position.x, firstGlyph.position.x + 1) << "before the first character";
     EXPECT_FLOAT_EQ(caret.color.a, 1.0f);
 
-    field->SetCaretPosition(4);
+    field->SetCaret(4);
     RunFrames(1);
     const float atEnd = text->BoundaryX(4);
     EXPECT_GT(atEnd, text->BoundaryX(2));
     EXPECT_EQ(text->BoundaryNearest(atEnd - 1.0f), 4);
     RunFrames(60); // one second: past the 0.85 s blink
     EXPECT_EQ(text->Decoration()->caret, -1);
-    field->DeactivateInputField();
+    field->EndEditing();
     EXPECT_FALSE(text->Decoration().has_value());
 }
 

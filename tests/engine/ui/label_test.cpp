@@ -6,7 +6,7 @@
 #include "engine/text/allocation_counter.hpp"
 #include "engine/text/text_buffer.hpp"
 #include "engine/ui/box_layout_group.hpp"
-#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/content_fitter.hpp"
 #include "engine/ui/label.hpp"
 #include "ui_fixture.hpp"
 
@@ -77,8 +77,8 @@ TEST_F(LabelTest, TextIsLaidOutAtTheCanvasScaleAndMeasuredInUnits) {
 TEST_F(LabelTest, AGroupFollowsALabelWhoseTextChanges) {
     RectTransform& panel = ui_test::AddRect(canvasRect->GetSceneObject(), "Panel", {300, 10});
     auto& column = *panel.GetSceneObject().AddComponent<engine::ui::VerticalLayoutGroup>();
-    column.ChildForceExpandHeight = false;
-    panel.GetSceneObject().AddComponent<engine::ui::ContentSizeFitter>()->VerticalFit = engine::ui::FitMode::PreferredSize;
+    column.ShareSpareHeight = false;
+    panel.GetSceneObject().AddComponent<engine::ui::ContentFitter>()->VerticalFit = engine::ui::FitMode::Preferred;
     RectTransform& textRect = ui_test::AddRect(panel.GetSceneObject(), "Text", {10, 10});
     Label& label = *textRect.GetSceneObject().AddComponent<Label>();
     label.FontSize = 24;

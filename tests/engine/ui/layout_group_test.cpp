@@ -5,7 +5,7 @@
 
 #include "engine/ui/aspect_ratio_fitter.hpp"
 #include "engine/ui/box_layout_group.hpp"
-#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/content_fitter.hpp"
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_query.hpp"
 #include "engine/ui/layout_rebuild.hpp"
@@ -17,7 +17,7 @@ using engine::ui::AspectMode;
 using engine::ui::AspectRatioFitter;
 using engine::ui::Axis;
 using engine::ui::BoxAlignment;
-using engine::ui::ContentSizeFitter;
+using engine::ui::ContentFitter;
 using engine::ui::FitMode;
 using engine::ui::HorizontalLayoutGroup;
 using engine::ui::LayoutElement;
@@ -58,7 +58,7 @@ TEST_F(LayoutGroupTest, AColumnStacksItsChildrenAndSharesTheRest) {
     auto& group = *panel.GetSceneObject().AddComponent<VerticalLayoutGroup>();
     group.Padding = {10, 10, 10, 10};
     group.Spacing = 5;
-    group.ChildForceExpandHeight = false;
+    group.ShareSpareHeight = false;
     LayoutElement& a = Element(panel, "A", -1, 50);
     LayoutElement& b = Element(panel, "B", -1, 100);
     b.FlexibleHeight = 1;
@@ -76,7 +76,7 @@ TEST_F(LayoutGroupTest, AColumnStacksItsChildrenAndSharesTheRest) {
 TEST_F(LayoutGroupTest, ARowGrowsFromMinimumToPreferredThenByFlexibleShares) {
     RectTransform& panel = Panel({275, 100});
     auto& group = *panel.GetSceneObject().AddComponent<HorizontalLayoutGroup>();
-    group.ChildForceExpandWidth = false;
+    group.ShareSpareWidth = false;
     LayoutElement& a = Element(panel, "A", 100, -1);
     a.MinWidth = 50;
     LayoutElement& b = Element(panel, "B", 300, -1);
@@ -104,13 +104,13 @@ TEST_F(LayoutGroupTest, ARowGrowsFromMinimumToPreferredThenByFlexibleShares) {
 TEST_F(LayoutGroupTest, UncontrolledChildrenKeepTheirSizeAndFollowTheAlignment) {
     RectTransform& panel = Panel({300, 100});
     auto& group = *panel.GetSceneObject().AddComponent<HorizontalLayoutGroup>();
-    group.ChildControlWidth = group.ChildControlHeight = false;
-    group.ChildForceExpandWidth = group.ChildForceExpandHeight = false;
-    group.ChildAlignment = BoxAlignment::MiddleCenter;
+    group.SizeChildWidths = group.SizeChildHeights = false;
+    group.ShareSpareWidth = group.ShareSpareHeight = false;
+    group.ContentAlignment = BoxAlignment::MiddleCenter;
     group.Spacing = 20;
     RectTransform& a = ui_test::AddRect(panel.GetSceneObject(), "A", {40, 20});
     RectTransform& b = ui_test::AddRect(panel.GetSceneObject(), "B", {60, 60});
-    group.ReverseArrangement = true;
+    group.ReverseOrder = true;
     RunFrames(1);
     // 60 + 20 + 40 = 120 centred in 300: B from -60, then A from 20.
     ExpectBox(b, {-60, 30, 60, 60});
@@ -120,7 +120,7 @@ TEST_F(LayoutGroupTest, UncontrolledChildrenKeepTheirSizeAndFollowTheAlignment) 
 TEST_F(LayoutGroupTest, ChangesToWhatIsLaidOutAreTakenUpByTheNextFrame) {
     RectTransform& panel = Panel({200, 400});
     auto& group = *panel.GetSceneObject().AddComponent<VerticalLayoutGroup>();
-    group.ChildForceExpandHeight = false;
+    group.ShareSpareHeight = false;
     LayoutElement& a = Element(panel, "A", -1, 50);
     LayoutElement& b = Element(panel, "B", -1, 50);
     RunFrames(1);
@@ -142,7 +142,7 @@ TEST_F(LayoutGroupTest, ChangesToWhatIsLaidOutAreTakenUpByTheNextFrame) {
 
 TEST_F(LayoutGroupTest, RequestedRebuildsRunInTheFramesLayoutPassAndForcedOnesAtOnce) {
     RectTransform& panel = Panel({200, 400});
-    panel.GetSceneObject().AddComponent<VerticalLayoutGroup>()->ChildForceExpandHeight = false;
+    panel.GetSceneObject().AddComponent<VerticalLayoutGroup>()->ShareSpareHeight = false;
     RunFrames(1);
     LayoutElement& a = Element(panel, "A", -1, 50);
     engine::ui::RequestLayoutRebuild(RectOf(a));
@@ -159,8 +159,8 @@ TEST_F(LayoutGroupTest, NestedGroupsAndAFitterGrowTogether) {
     RectTransform& outer = Panel({300, 10});
     auto& column = *outer.GetSceneObject().AddComponent<VerticalLayoutGroup>();
     column.Padding = {0, 0, 5, 5};
-    column.ChildForceExpandHeight = false;
-    outer.GetSceneObject().AddComponent<ContentSizeFitter>()->VerticalFit = FitMode::PreferredSize;
+    column.ShareSpareHeight = false;
+    outer.GetSceneObject().AddComponent<ContentFitter>()->VerticalFit = FitMode::Preferred;
     RectTransform& row = ui_test::AddRect(outer.GetSceneObject(), "Row", {10, 10});
     row.GetSceneObject().AddComponent<HorizontalLayoutGroup>();
     LayoutElement& tall = Element(row, "Tall", 50, 40);
@@ -181,18 +181,18 @@ TEST_F(LayoutGroupTest, AspectRatioFitterModes) {
     RectTransform& picture = ui_test::AddRect(frame.GetSceneObject(), "Picture", {50, 50});
     auto& fitter = *picture.GetSceneObject().AddComponent<AspectRatioFitter>();
     fitter.AspectRatio = 2.0f;
-    fitter.Mode = AspectMode::FitInParent;
+    fitter.Mode = AspectMode::FitInside;
     RunFrames(1);
     EXPECT_NEAR(picture.Size().x, 200.0f, 1e-3f);
     EXPECT_NEAR(picture.Size().y, 100.0f, 1e-3f);
-    fitter.Mode = AspectMode::EnvelopeParent;
+    fitter.Mode = AspectMode::CoverParent;
     RunFrames(1);
     EXPECT_NEAR(picture.Size().x, 400.0f, 1e-3f);
     EXPECT_NEAR(picture.Size().y, 200.0f, 1e-3f);
     frame.SetSizeDelta({400, 400});
     RunFrames(1);
     EXPECT_NEAR(picture.Size().x, 800.0f, 1e-3f) << "follows the parent";
-    fitter.Mode = AspectMode::WidthControlsHeight;
+    fitter.Mode = AspectMode::HeightFromWidth;
     picture.SetAnchorMin({0.5f, 0.5f});
     picture.SetAnchorMax({0.5f, 0.5f});
     picture.SetSizeDelta({90, 10});

@@ -67,11 +67,11 @@ TEST_F(RaycastTest, CanvasesSortByTheirOrder) {
     SceneObject& overlayObject = engine.Scenes().ActiveScene().CreateRoot("Overlay");
     overlayObject.ReplaceTransform<RectTransform>();
     auto* overlay = overlayObject.AddComponent<engine::ui::Canvas>();
-    overlay->SortingOrder = 5;
+    overlay->SortOrder = 5;
     Panel(overlayObject, "OnTop", {100, 100}, {0, 0});
     Panel(canvasRect->GetSceneObject(), "Below", {100, 100}, {0, 0});
     EXPECT_EQ(NamesAt(center), (std::vector<std::string>{"OnTop", "Below"}));
-    overlay->SortingOrder = -1;
+    overlay->SortOrder = -1;
     EXPECT_EQ(NamesAt(center), (std::vector<std::string>{"Below", "OnTop"}));
 }
 

@@ -160,12 +160,12 @@ TEST_F(RectTransformTest, OffsetsAndEdgeInsets) {
     RectTransform& child = AddRect(parent->GetSceneObject(), "Child", {0, 0});
     child.SetAnchorMin({0, 0});
     child.SetAnchorMax({1, 1});
-    child.SetOffsetMin({10, 20});
-    child.SetOffsetMax({-30, -40});
+    child.SetMinCornerOffset({10, 20});
+    child.SetMaxCornerOffset({-30, -40});
     ExpectVec2(child.Size(), {360, 140}, "inset on all sides");
     ExpectVec2(glm::vec2(child.LocalPosition()) + child.GetRect().Min(), {-190, -80}, "lower-left corner");
 
-    child.SetInsetAndSizeFromParentEdge(RectEdge::Top, 15, 50);
+    child.PlaceAtParentEdge(RectEdge::Top, 15, 50);
     EXPECT_NEAR(child.Size().y, 50, 1e-3f);
     EXPECT_NEAR(child.LocalPosition().y + child.GetRect().Max().y, 100 - 15, 1e-3f) << "15 below the top edge";
     EXPECT_NEAR(child.Size().x, 360, 1e-3f) << "the other axis is untouched";
