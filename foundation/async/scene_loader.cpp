@@ -90,17 +90,17 @@ void SceneLoader::OnStart() {
     if (LoadOnStart) Load();
 }
 
-void SceneLoader::StartWithProgressEvent(engine::FrameTask<void> run) {
+void SceneLoader::StartLoggingFailures(engine::FrameTask<void> run) {
     const engine::Ref<SceneLoader> self(this);
     engine::Forget(std::move(run), [self](std::exception_ptr error) {
         engine::Log::Error("Loading scenes failed: " + engine::ErrorText(error), self.Get());
     });
 }
 
-void SceneLoader::Load() { StartWithProgressEvent(LoadAsync()); }
+void SceneLoader::Load() { StartLoggingFailures(LoadAsync()); }
 
 void SceneLoader::LoadScenesAsyncButton() {
-    StartWithProgressEvent(LoadScenesAsync([this](float p) { ReportProgress(p); }));
+    StartLoggingFailures(LoadScenesAsync([this](float p) { ReportProgress(p); }));
 }
 
 engine::FrameTask<void> SceneLoader::LoadAsync() {
@@ -208,15 +208,24 @@ engine::FrameTask<void> SceneLoader::LoadScenesSequentialAync(ProgressReceiver p
         if (CheckSceneLoadedScene(entry)) continue;
         const std::string path = entry.ScenePath();
         const std::shared_ptr<engine::AsyncOperation> load = scenes.LoadSceneAsync(path, engine::LoadSceneMode::Additive);
-        load->OnCompleted([self = engine::Ref<SceneLoader>(this), &scenes, path] {
+        // Runs inside the engine's scene step: a listener's error is kept for this run instead.
+        const auto listenerFailure = std::make_shared<std::exception_ptr>();
+        load->OnCompleted([self = engine::Ref<SceneLoader>(this), &scenes, path, listenerFailure] {
             engine::Scene* scene = scenes.GetSceneByPath(path);
-            if (SceneLoader* loader = self.Get(); loader && scene) loader->OnChildSceneLoaded.Invoke(engine::Ref<engine::Scene>(scene));
+            SceneLoader* loader = self.Get();
+            if (!loader || !scene) return;
+            try {
+                loader->OnChildSceneLoaded.Invoke(engine::Ref<engine::Scene>(scene));
+            } catch (...) {
+                *listenerFailure = std::current_exception();
+            }
         });
         while (!load->IsDone()) {
             if (progress) progress(static_cast<float>(done) / count + load->Progress() / count);
             co_await engine::Delay(interval, engine::TimeKind::Realtime);
         }
         ThrowIfFailed(*load);
+        if (*listenerFailure) std::rethrow_exception(*listenerFailure);
         if (LoadChildScenes) co_await LoadSceneChildren(path, &rootObjects);
         ++done;
     }
@@ -269,7 +278,8 @@ engine::FrameTask<void> SceneLoader::LoadScenesSimultaneousAsync() {
 // --- child loaders ----------------------------------------------------------------------------------
 
 engine::FrameTask<void> SceneLoader::LoadSceneChildren(std::string scenePath, RootObjectList* rootObjects) {
-    return LoadSceneChildren(RunningScenes().GetSceneByPath(scenePath), rootObjects);
+    engine::Engine* running = GetEngine();
+    return LoadSceneChildren(running ? running->Scenes().GetSceneByPath(scenePath) : nullptr, rootObjects);
 }
 
 engine::FrameTask<void> SceneLoader::LoadSceneChildren(engine::Scene* scene, RootObjectList* rootObjects) {

@@ -145,7 +145,7 @@ private:
     engine::FrameTask<void> LoadAsync();
     engine::FrameTask<void> RunListedLoads(engine::Ref<engine::Scene> ownScene, ProgressReceiver progress);
     engine::FrameTask<void> RunChildLoader(SceneLoader& child);
-    void StartWithProgressEvent(engine::FrameTask<void> run);
+    void StartLoggingFailures(engine::FrameTask<void> run);
     [[nodiscard]] engine::SceneManager& RunningScenes() const;
     [[nodiscard]] bool IsOpen(const std::string& sceneName) const;
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,8 @@ struct FormatCase {
     std::vector<std::string> events;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneLoaderFormatTest : public SceneLoaderTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(SceneLoaderFormatTest, OpensEveryListedSceneAndMakesTheChosenOneActive) {
@@ -202,6 +205,8 @@ struct ChildCase {
     bool inherit;
     const char* childRunsAs;
 };
+
+void PrintTo(const ChildCase& c, std::ostream* os) { *os << c.name; }
 
 class ChildLoaderTest : public SceneLoaderTest, public ::testing::WithParamInterface<ChildCase> {};
 

@@ -122,7 +122,6 @@ TEST_F(EventsTest, AFrameWithoutTimeIsSkippedEntirely) {
     Listen();
     engine.RunFrame();
     heard.clear();
-    // Engine::GetVirtualClock() reads null at the moment; the clock is the virtual one all the same.
     auto& clock = dynamic_cast<engine::VirtualClock&>(engine.GetClock());
     clock.SetStep(0.0);
     Placement().SetPosition({5.0f, 0.0f, 0.0f});
