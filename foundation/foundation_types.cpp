@@ -1,8 +1,10 @@
 #include "foundation/foundation_types.hpp"
 
 #include "foundation/assets/register_asset_types.hpp"
+#include "foundation/async/scene_loader.hpp"
 #include "foundation/console/console_registration.hpp"
 #include "foundation/pools/register_pool_types.hpp"
+#include "foundation/smoothing/register_smoothing_types.hpp"
 #include "foundation/tween/register_tween_types.hpp"
 
 namespace veltrane {
@@ -12,6 +14,8 @@ void RegisterFoundationTypes() {
     RegisterPoolTypes();
     RegisterTweenTypes();
     RegisterConsoleTypes();
+    RegisterSceneLoaderTypes();
+    RegisterSmoothingTypes();
 }
 
 } // namespace veltrane

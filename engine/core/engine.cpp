@@ -7,16 +7,15 @@ namespace engine {
 namespace {
 Engine* current = nullptr;
 
-std::unique_ptr<Clock> MakeClock(const EngineOptions& options, VirtualClock*& virtualClock) {
+std::unique_ptr<Clock> MakeClock(const EngineOptions& options) {
     if (!options.virtualClock) return std::make_unique<SteadyClock>();
-    auto clock = std::make_unique<VirtualClock>(options.virtualStep);
-    virtualClock = clock.get();
-    return clock;
+    return std::make_unique<VirtualClock>(options.virtualStep);
 }
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : clock_(MakeClock(options, virtualClock_)),
+    : clock_(MakeClock(options)),
+      virtualClock_(dynamic_cast<VirtualClock*>(clock_.get())),
       time_(*clock_),
       backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>()),
       scenes_(*this),
@@ -38,10 +37,11 @@ Engine::~Engine() {
 
 void Engine::InstallHooks() {
     using tween::UpdateType;
-    constexpr int kTweens = 100, kTasks = 200;
+    constexpr int kTweens = HookOrder::kTweens, kTasks = HookOrder::kTasks;
     const auto after = HookPlacement::AfterComponents;
-    loop_.AddHook(FramePhase::FrameStart, [this] { backend_->BeginFrame(*this); }, HookPlacement::BeforeComponents, -1000);
-    loop_.AddHook(FramePhase::FrameStart, [this] { scenes_.Advance(); }, HookPlacement::BeforeComponents, -900);
+    loop_.AddHook(FramePhase::FrameStart, [this] { backend_->BeginFrame(*this); }, HookPlacement::BeforeComponents,
+                  HookOrder::kPlatform);
+    loop_.AddHook(FramePhase::FrameStart, [this] { scenes_.Advance(); }, HookPlacement::BeforeComponents, HookOrder::kScenes);
     loop_.AddHook(FramePhase::FrameStart, [this] { tasks_.RunPhase(FramePhase::FrameStart); }, after, kTasks);
 
     loop_.AddHook(FramePhase::FixedUpdate, [this] {
@@ -61,7 +61,7 @@ void Engine::InstallHooks() {
     }, after, kTweens);
     loop_.AddHook(FramePhase::LateUpdate, [this] { tasks_.RunPhase(FramePhase::LateUpdate); }, after, kTasks);
 
-    loop_.AddHook(FramePhase::Render, [this] { backend_->EndFrame(*this); }, after, 1000);
+    loop_.AddHook(FramePhase::Render, [this] { backend_->EndFrame(*this); }, after, HookOrder::kPresent);
     loop_.AddHook(FramePhase::EndOfFrame, [this] { tasks_.RunPhase(FramePhase::EndOfFrame); },
                   HookPlacement::BeforeComponents, kTasks);
 }

@@ -73,7 +73,7 @@ private:
     void InstallHooks();
 
     std::unique_ptr<Clock> clock_;
-    VirtualClock* virtualClock_ = nullptr;
+    VirtualClock* virtualClock_; // set from clock_, so declared after it
     Time time_;
     std::unique_ptr<Backend> backend_;
     FrameLoop loop_;

@@ -24,6 +24,20 @@ class Time;
 
 enum class HookPlacement { BeforeComponents, AfterComponents };
 
+// Where the engine's own hooks sit, so that other systems can place theirs
+// before or after them.
+namespace HookOrder {
+// FrameStart, before the components: the platform's events, then scene loads.
+inline constexpr int kPlatform = -1000;
+inline constexpr int kScenes = -900;
+// After the components of FixedUpdate, Update and LateUpdate: tweens advance,
+// then waiting tasks resume (FrameStart and EndOfFrame have tasks only).
+inline constexpr int kTweens = 100;
+inline constexpr int kTasks = 200;
+// Render, after everything drawn: the frame is shown.
+inline constexpr int kPresent = 1000;
+} // namespace HookOrder
+
 class FrameLoop {
 public:
     using HookId = std::uint32_t;

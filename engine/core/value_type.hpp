@@ -279,8 +279,14 @@ struct FieldTraits<E> {
     }
     static void Read(E& v, const Json& j, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<std::int64_t>());
-            return;
+            // Only the numbers of named members: a number outside them would
+            // load a value no code handles.
+            const auto number = j.get<std::int64_t>();
+            for (const auto& e : EnumTraits<E>::Entries)
+                if (static_cast<std::int64_t>(e.value) == number) {
+                    v = e.value;
+                    return;
+                }
         }
         if (j.is_string()) {
             for (const auto& e : EnumTraits<E>::Entries)

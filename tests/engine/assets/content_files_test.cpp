@@ -258,10 +258,13 @@ TEST_F(ContentFilesTest, ABadAssetFileIsLeftOutWithEveryFileThatNeedsIt) {
     Write(root / "cards" / "broken.asset.json", "{\"type\": \"Creature\", \"fields\": {\n\"Abundance\": 1.5}}");
     Write(root / "cards" / "needs_broken.asset.json", "{\"type\": \"Creature\", \"fields\": {\"Icon\": \"ghost\"}}");
     Write(root / "cards" / "duplicate.asset.json", "{\"type\": \"Creature\", \"guid\": \"card-crab\"}");
+    Write(root / "cards" / "moody.asset.json", "{\"type\": \"Creature\", \"fields\": {\"Temper\": 7}}");
     engine::AssetLibrary library;
     const auto report = library.LoadDirectory(root);
-    ASSERT_EQ(report.errors.size(), 3u);
-    const std::string all = report.errors[0] + "\n" + report.errors[1] + "\n" + report.errors[2];
+    ASSERT_EQ(report.errors.size(), 4u);
+    std::string all;
+    for (const auto& e : report.errors) all += e + "\n";
+    EXPECT_NE(all.find("field 'Temper': expects one of enum(Calm|Curious|Scared), got 7"), std::string::npos) << all;
     EXPECT_NE(all.find("cards/broken.asset.json:2: broken > Creature field 'Abundance': expects a whole number"), std::string::npos)
         << all;
     EXPECT_NE(all.find("GUID card-crab of 'duplicate' is already used"), std::string::npos) << all;
