@@ -9,18 +9,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/asset_library.hpp"
-#include "engine/assets/scene_files.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_types.hpp"
 #include "engine/log/default_log_sinks.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
-#include "foundation/commandline/display_extensions.hpp"
-#include "foundation/commandline/headless_display_placement.hpp"
-#include "foundation/assets/serialized_global_config.hpp"
-#include "foundation/foundation_types.hpp"
-#include "game/game_types.hpp"
+#include "game/exhibit.hpp"
 #include "launch_options.hpp"
 
 namespace {
@@ -61,39 +54,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The screen switches apply before the first scene loads.
-    veltrane::HeadlessDisplayPlacement display;
-    veltrane::extensions::DisplayExtensions::SetAtLaunch(veltrane::CommandLineArguments::Process(), display);
-
-    engine::RegisterEngineTypes();
-    veltrane::RegisterFoundationTypes();
-    project::RegisterGameTypes();
-    engine::EngineOptions engineOptions;
-    engineOptions.virtualClock = options.headless;
-    engine::Engine engine(std::move(engineOptions));
-
-    engine::AssetLibrary assets;
-    const auto report = assets.LoadDirectory(*content);
-    engine::Log::Info(fmt::format("Loaded {} content files from {} ({} left out)", report.filesLoaded, content->string(),
-                                  report.errors.size()));
-    veltrane::extensions::inspector::GlobalConfig::SetResources(&assets);
-    engine.Scenes().SetSource(std::make_shared<engine::SceneFiles>(*content, assets));
+    project::ExhibitOptions exhibitOptions;
+    exhibitOptions.content = *content;
+    exhibitOptions.headless = options.headless;
+    std::int64_t framesRun = 0;
     try {
-        engine.Scenes().LoadScene("main");
+        project::Exhibit exhibit(exhibitOptions);
+        exhibit.Run(options.frames, &stopRequested);
+        framesRun = exhibit.GetEngine().GetTime().FrameCount();
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("The main scene could not be opened: {}", e.what()));
-        veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
+        engine::Log::Error(fmt::format("The exhibit could not start: {}", e.what()));
         engine::Log::Flush();
         return 1;
     }
-
-    for (std::int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (stopRequested) engine.Quit();
-        if (!engine.RunFrame()) break;
-    }
-    engine.Quit();
-    veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
-    engine::Log::Info(fmt::format("Stopped after {} frames", engine.GetTime().FrameCount()));
+    engine::Log::Info(fmt::format("Stopped after {} frames", framesRun));
     engine::Log::Flush();
     return 0;
 }

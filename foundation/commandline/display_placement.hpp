@@ -1,5 +1,6 @@
-// The window operations start-up needs, behind one small interface that each
-// window backend implements (the SDL window, the headless backend).
+// The window operations start-up needs, behind one small interface;
+// EngineDisplayPlacement serves it from the engine's display (the window,
+// or the virtual screen of a headless run).
 //
 // Full-screen modes: 0 exclusive full screen, 1 full-screen window,
 // 2 maximised window, 3 windowed.
@@ -9,16 +10,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/value_type.hpp"
+#include "engine/render/display.hpp"
 
 namespace veltrane {
 
-enum class FullScreenMode : std::int32_t {
-    ExclusiveFullScreen = 0,
-    FullScreenWindow = 1,
-    MaximizedWindow = 2,
-    Windowed = 3,
-};
+// The engine's own full-screen modes, under the name this library uses.
+using FullScreenMode = engine::FullScreenMode;
 
 class IDisplayPlacement {
 public:
@@ -47,13 +44,3 @@ public:
 };
 
 } // namespace veltrane
-
-template <>
-struct engine::EnumTraits<veltrane::FullScreenMode> {
-    static constexpr std::array Entries{
-        EnumEntry<veltrane::FullScreenMode>{"ExclusiveFullScreen", veltrane::FullScreenMode::ExclusiveFullScreen},
-        EnumEntry<veltrane::FullScreenMode>{"FullScreenWindow", veltrane::FullScreenMode::FullScreenWindow},
-        EnumEntry<veltrane::FullScreenMode>{"MaximizedWindow", veltrane::FullScreenMode::MaximizedWindow},
-        EnumEntry<veltrane::FullScreenMode>{"Windowed", veltrane::FullScreenMode::Windowed},
-    };
-};

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/capture_log_sink.hpp"
-#include "foundation/commandline/headless_display_placement.hpp"
+#include "engine/render/headless_display.hpp"
+#include "foundation/commandline/engine_display_placement.hpp"
 
 namespace {
 
@@ -20,14 +21,15 @@ using Strings = std::vector<std::string>;
 class RecordingDisplay final : public veltrane::IDisplayPlacement {
 public:
     FullScreenMode mode = FullScreenMode::Windowed;
+    bool placeable = true;
     std::optional<std::vector<int>> position;
     std::optional<bool> borderless;
 
-    std::string PlatformName() const override { return "Desktop"; }
+    std::string PlatformName() const override { return placeable ? "Desktop" : "Headless"; }
     FullScreenMode GetFullScreenMode() const override { return mode; }
     void SetFullScreenMode(FullScreenMode m) override { mode = m; }
     bool IsFullScreen() const override { return mode != FullScreenMode::Windowed; }
-    bool SupportsWindowPosition() const override { return true; }
+    bool SupportsWindowPosition() const override { return placeable; }
     void SetPosition(int x, int y, int resX, int resY) override { position = std::vector<int>{x, y, resX, resY}; }
     void SetBorderless(bool value) override { borderless = value; }
     void SetFramelessWindow() override {}
@@ -123,25 +125,26 @@ TEST(DisplayAtLaunch, OnlyOneCoordinateIsAMissingSwitch) {
     EXPECT_TRUE(launch.Errors().empty());
 }
 
-TEST(DisplayAtLaunch, HeadlessCannotPlaceWindows) {
-    engine::LogCapture log;
-    veltrane::HeadlessDisplayPlacement headless;
-    CommandLineArguments args(Strings{"program", "-screen-x", "1", "-screen-y", "2"});
-    dx::SetAtLaunch(args, headless);
-    EXPECT_TRUE(log->Contains("Cannot set window position, reason: This platform <b>(Headless)</b> does not support "
-                              "changing the window position, it is only supported on <b>Windows desktop</b>",
-                              engine::LogLevel::Error));
+TEST(DisplayAtLaunch, ADisplayThatCannotPlaceWindowsSaysSo) {
+    Launch launch;
+    launch.display.placeable = false;
+    launch.Run({"program", "-screen-x", "1", "-screen-y", "2"});
+    ASSERT_EQ(launch.Errors().size(), 1u);
+    EXPECT_EQ(launch.Errors()[0], "Cannot set window position, reason: This platform <b>(Headless)</b> does not support "
+                                  "changing the window position, it is only supported on <b>Windows desktop</b>");
 }
 
-TEST(DisplayAtLaunch, HeadlessRemembersTheModeAndLogsIt) {
-    engine::LogCapture log;
-    veltrane::HeadlessDisplayPlacement headless;
-    CommandLineArguments args(Strings{"program", "-screen-fullscreenMode", "1", "-screen-x", "1", "-screen-y", "2"});
-    dx::SetAtLaunch(args, headless);
-    EXPECT_EQ(headless.GetFullScreenMode(), FullScreenMode::FullScreenWindow);
-    EXPECT_TRUE(log->Contains("FullScreenWindow", engine::LogLevel::Information));
-    // Full screen is checked before the platform: the fullscreen reason is given.
-    EXPECT_TRUE(log->Contains("Cannot set window position, reason: Cannot set window position in fullscreen"));
+TEST(DisplayAtLaunch, TheEngineDisplayTakesModeAndPosition) {
+    engine::HeadlessDisplay screen;
+    veltrane::EngineDisplayPlacement display(screen);
+    CommandLineArguments args(Strings{"program", "-screen-fullscreenMode", "3", "-screen-x", "40", "-screen-y", "30"});
+    dx::SetAtLaunch(args, display);
+    EXPECT_EQ(screen.GetFullScreenMode(), engine::FullScreenMode::Windowed);
+    EXPECT_EQ(screen.WindowPosition(), glm::ivec2(40, 30));
+
+    CommandLineArguments full(Strings{"program", "-screen-fullscreenMode", "1"});
+    dx::SetAtLaunch(full, display);
+    EXPECT_TRUE(screen.IsFullScreen());
 }
 
 TEST(DisplayBorderless, ReadOnRequestOnly) {
@@ -161,8 +164,8 @@ TEST(DisplaySetPosition, SizeIsPassedOn) {
     RecordingDisplay display;
     dx::SetPosition(display, glm::ivec2(10, 20), glm::ivec2(800, 600));
     EXPECT_EQ(*display.position, (std::vector<int>{10, 20, 800, 600}));
-    veltrane::HeadlessDisplayPlacement headless;
-    EXPECT_THROW(dx::SetPosition(headless, 1, 2), veltrane::WindowPositionNotSupported);
+    display.placeable = false;
+    EXPECT_THROW(dx::SetPosition(display, 1, 2), veltrane::WindowPositionNotSupported);
 }
 
 } // namespace

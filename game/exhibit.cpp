@@ -1,0 +1,115 @@
+#include "game/exhibit.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/assets/asset_library.hpp"
+#include "engine/assets/scene_files.hpp"
+#include "engine/console/console.hpp"
+#include "engine/console/terminal_console.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/engine_types.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/window_backend.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "foundation/assets/serialized_global_config.hpp"
+#include "foundation/commandline/command_line_arguments.hpp"
+#include "foundation/commandline/display_extensions.hpp"
+#include "foundation/commandline/engine_display_placement.hpp"
+#include "foundation/console/application_folders.hpp"
+#include "foundation/console/config_commands.hpp"
+#include "foundation/console/console_registration.hpp"
+#include "foundation/foundation_types.hpp"
+#include "game/game_types.hpp"
+
+namespace project {
+
+namespace {
+
+std::unique_ptr<engine::Backend> OpenWindow(bool& headless) {
+    if (headless) return nullptr;
+    try {
+        engine::WindowDef def = engine::DefaultWindowDef();
+        def.title = "Coralind";
+        return engine::CreateWindowBackend(def);
+    } catch (const std::exception& e) {
+        engine::Log::Warning(fmt::format("No window could be opened ({}); running headless.", e.what()));
+        headless = true;
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void RegisterAllTypes() {
+    engine::RegisterEngineTypes();
+    veltrane::RegisterFoundationTypes();
+    RegisterGameTypes();
+}
+
+Exhibit::Exhibit(ExhibitOptions options) {
+    RegisterAllTypes();
+
+    bool headless = options.headless;
+    engine::EngineOptions engineOptions;
+    engineOptions.backend = OpenWindow(headless);
+    engineOptions.virtualClock = headless;
+    engineOptions.virtualStep = options.virtualStep;
+
+    assets_ = std::make_unique<engine::AssetLibrary>();
+    engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
+    renderer_ = std::make_unique<engine::RenderSystem>(*engine_);
+    ui_ = std::make_unique<engine::ui::UiSystem>(*engine_);
+    engine::Display& display = renderer_->GetDisplay();
+    // The screen switches apply to the window before the first scene loads.
+    veltrane::EngineDisplayPlacement placement(display);
+    veltrane::extensions::DisplayExtensions::SetAtLaunch(veltrane::CommandLineArguments::Process(), placement);
+    ui_->SetScreenSource([&display] {
+        return engine::ui::ScreenInfo{display.Width(), display.Height(), display.Dpi()};
+    });
+    ui_->SetInputQueue(&renderer_->Input());
+
+    const auto report = assets_->LoadDirectory(options.content);
+    engine::Log::Info(fmt::format("Loaded {} content files from {} ({} left out)", report.filesLoaded,
+                                  options.content.string(), report.errors.size()));
+    veltrane::extensions::inspector::GlobalConfig::SetResources(assets_.get());
+
+    console_ = std::make_unique<engine::console::Console>();
+    veltrane::RegisterConsoleCommands(*console_);
+    console_->Namespaces().SetDefaults({"engine", "project"});
+    veltrane::extensions::console::ApplicationFolders::SetDataFolder(options.content);
+    if (options.terminalConsole)
+        terminal_ = std::make_unique<engine::console::TerminalConsole>(*console_, engine_->Loop());
+
+    engine_->Scenes().SetSource(std::make_shared<engine::SceneFiles>(options.content, *assets_));
+    veltrane::extensions::console::ConfigCommands::BeforeScene();
+    try {
+        engine_->Scenes().LoadScene(options.mainScene);
+    } catch (...) {
+        // The catalogue must not outlive the library it points into.
+        veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
+        throw;
+    }
+}
+
+Exhibit::~Exhibit() {
+    if (engine_) engine_->Quit();
+    terminal_.reset();
+    console_.reset();
+    ui_.reset();
+    renderer_.reset();
+    engine_.reset();
+    veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
+    assets_.reset();
+}
+
+bool Exhibit::IsHeadless() const noexcept { return engine_->IsHeadless(); }
+
+void Exhibit::Run(std::int64_t maxFrames, const std::atomic<bool>* stop) {
+    for (std::int64_t frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (stop && stop->load()) engine_->Quit();
+        if (!engine_->RunFrame()) return;
+    }
+}
+
+} // namespace project
