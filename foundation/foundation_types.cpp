@@ -3,6 +3,7 @@
 #include "foundation/assets/register_asset_types.hpp"
 #include "foundation/async/scene_loader.hpp"
 #include "foundation/console/console_registration.hpp"
+#include "foundation/materials/register_material_types.hpp"
 #include "foundation/pools/register_pool_types.hpp"
 #include "foundation/smoothing/register_smoothing_types.hpp"
 #include "foundation/tween/register_tween_types.hpp"
@@ -16,6 +17,7 @@ void RegisterFoundationTypes() {
     RegisterConsoleTypes();
     RegisterSceneLoaderTypes();
     RegisterSmoothingTypes();
+    RegisterMaterialTypes();
 }
 
 } // namespace veltrane

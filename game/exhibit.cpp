@@ -26,11 +26,22 @@ namespace project {
 
 namespace {
 
-std::unique_ptr<engine::Backend> OpenWindow(bool& headless) {
+std::unique_ptr<engine::Backend> OpenWindow(const ExhibitOptions& options, bool& headless) {
     if (headless) return nullptr;
     try {
         engine::WindowDef def = engine::DefaultWindowDef();
         def.title = "Coralind";
+        def.width = 1600;
+        def.height = 900;
+        if (options.exhibitMode) {
+            def.mode = engine::FullScreenMode::FullScreenWindow;
+            def.hideCursor = true;
+        }
+        if (options.hiddenWindow) {
+            def.hidden = true;
+            def.width = 1920;
+            def.height = 1080;
+        }
         return engine::CreateWindowBackend(def);
     } catch (const std::exception& e) {
         engine::Log::Warning(fmt::format("No window could be opened ({}); running headless.", e.what()));
@@ -52,7 +63,7 @@ Exhibit::Exhibit(ExhibitOptions options) {
 
     bool headless = options.headless;
     engine::EngineOptions engineOptions;
-    engineOptions.backend = OpenWindow(headless);
+    engineOptions.backend = OpenWindow(options, headless);
     engineOptions.virtualClock = headless;
     engineOptions.virtualStep = options.virtualStep;
 

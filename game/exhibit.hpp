@@ -40,6 +40,12 @@ struct ExhibitOptions {
     // No window, GPU or sound; the virtual clock moves `virtualStep` per frame.
     bool headless = true;
     double virtualStep = 1.0 / 60.0;
+    // With a window: the exhibit's full-screen window with no pointer shown,
+    // or a window on a workstation's desktop. The screen switches of the
+    // command line apply on top. `hiddenWindow` renders without showing
+    // anything (screenshots under a virtual display).
+    bool exhibitMode = false;
+    bool hiddenWindow = false;
     // Lines typed on standard input run in the console.
     bool terminalConsole = true;
     std::string mainScene = "main";

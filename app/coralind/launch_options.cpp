@@ -26,6 +26,14 @@ LaunchOptions ReadLaunchOptions(const std::vector<std::string>& arguments) {
                 options.problems.push_back("--frames expects a whole number of 0 or more, got '" + text + "'");
             else
                 options.frames = frames;
+        } else if (a == "--exhibit") {
+            options.exhibit = true;
+        } else if (a == "--screenshot") {
+            if (!hasValue) {
+                options.problems.push_back("--screenshot needs a file name");
+                continue;
+            }
+            options.screenshot = fs::path(arguments[++i]);
         } else if (a == "--content") {
             if (!hasValue) {
                 options.problems.push_back("--content needs a folder");

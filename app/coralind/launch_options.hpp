@@ -3,6 +3,8 @@
 //   --headless        no window, GPU or sound; the virtual clock runs as fast as it can
 //   --frames N        stop after N frames
 //   --content DIR     the content folder (default: next to the program, or installed)
+//   --exhibit         full-screen window without a pointer, as on the exhibit's screen
+//   --screenshot FILE render the frames (see --frames, default 60) and write the last to FILE
 // Unknown switches are left for the layers that read them.
 #pragma once
 
@@ -18,6 +20,8 @@ struct LaunchOptions {
     bool headless = false;
     std::int64_t frames = -1;
     std::optional<std::filesystem::path> content;
+    bool exhibit = false;
+    std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> problems; // switches given wrongly, one message each
 };
 

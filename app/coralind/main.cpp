@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/log/default_log_sinks.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
@@ -57,9 +58,18 @@ int main(int argc, char** argv) {
     project::ExhibitOptions exhibitOptions;
     exhibitOptions.content = *content;
     exhibitOptions.headless = options.headless;
+    exhibitOptions.exhibitMode = options.exhibit;
+    exhibitOptions.hiddenWindow = options.screenshot.has_value();
     std::int64_t framesRun = 0;
     try {
         project::Exhibit exhibit(exhibitOptions);
+        if (options.screenshot) {
+            const auto outcome = engine::RenderFramesToPng(exhibit.GetEngine(), exhibit.Renderer(),
+                                                           options.frames < 0 ? 60 : options.frames, *options.screenshot);
+            (outcome.written ? engine::Log::Info : engine::Log::Error)(outcome.message, nullptr);
+            engine::Log::Flush();
+            return outcome.written ? 0 : 1;
+        }
         exhibit.Run(options.frames, &stopRequested);
         framesRun = exhibit.GetEngine().GetTime().FrameCount();
     } catch (const std::exception& e) {
