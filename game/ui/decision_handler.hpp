@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -36,6 +37,7 @@
 #include "engine/tasks/frame_task.hpp"
 #include "foundation/collections/serialized_dictionary.hpp"
 #include "foundation/events/events.hpp"
+#include "foundation/tween/tweener_settings.hpp"
 #include "game/rules/decision_type.hpp"
 
 namespace engine::ui {
@@ -45,8 +47,7 @@ class RectTransform;
 
 namespace veltrane::extensions::tween {
 class CanvasGroupController;
-class TweenerSettings;
-} // namespace veltrane::extensions::tween
+}
 
 namespace project::ui {
 
@@ -112,8 +113,14 @@ public:
     static void Describe(engine::TypeBuilder<DecisionHandler>& t);
 
 private:
-    void OpenButtons(engine::CompletionSource<DecisionType>& answer);
+    using Preset = veltrane::extensions::tween::TweenerSettings;
+
+    void OpenButtons(const engine::CompletionSource<DecisionType>& answer);
     void CenterChosen(DecisionType chosen);
+    // The preset, or a linear one-second one in place of a missing preset.
+    [[nodiscard]] const Preset& PresetOr(const engine::Ref<Preset>& preset);
+
+    std::unique_ptr<Preset> defaultPreset_;
 };
 
 } // namespace project::ui

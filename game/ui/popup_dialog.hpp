@@ -149,10 +149,13 @@ public:
     static void Describe(engine::TypeBuilder<PopupDialog>& t);
 
 private:
-    void Answer(int answer);
-    void SpawnButtons(const std::vector<std::string>& labels);
+    // Clones the buttons; returns the index of the last default one, or -1.
+    int SpawnButtons(const std::vector<std::string>& labels);
     void DestroySpawnedButtons();
+    void ReleaseExistingButton();
     void RebuildLayouts();
+    // Closes at once after a failure: no pause, no buttons, hidden, not running.
+    void AbandonOpenDialog() noexcept;
 
     // Held while a dialog opened with `unscaledTime` is open.
     GamePause::Hold pause_;
