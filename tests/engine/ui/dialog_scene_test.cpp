@@ -90,7 +90,10 @@ protected:
         scene = &engine.Scenes().LoadScene("main");
         engine.RunFrame();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        engine.Quit();
+        fs::remove_all(root);
+    }
 
     engine::ui::RectTransform& Rect(const char* path) { return *engine::ui::RectOf(*scene->Find(path)); }
     // Where a rectangle's centre is on the screen.

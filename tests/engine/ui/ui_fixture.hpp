@@ -41,6 +41,10 @@ protected:
         events = engine.Scenes().ActiveScene().CreateRoot("EventSystem").AddComponent<engine::ui::EventSystem>();
     }
 
+    // Quits before the test's own members go: components leaving the scene
+    // still call listeners that point at them.
+    void TearDown() override { engine.Quit(); }
+
     void RunFrames(int count = 1) {
         for (int i = 0; i < count; ++i) engine.RunFrame();
     }
