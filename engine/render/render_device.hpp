@@ -83,12 +83,18 @@ struct OverlayVertex {
 
 // A one-channel picture (a glyph atlas page): `key` names it across frames,
 // `version` moves on when its pixels change. Rows top first, v = 0 at the top.
+//
+// `dirty` (x, y, width, height from the top-left) holds every pixel changed
+// since `dirtySince`: a device whose copy is of exactly that version uploads
+// only the rectangle; any other copy is replaced whole.
 struct CoverageImage {
     const std::uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     std::uint64_t key = 0;
     std::uint64_t version = 0;
+    glm::ivec4 dirty{0};
+    std::uint64_t dirtySince = 0;
 };
 
 class OverlayCanvas {
@@ -100,6 +106,17 @@ public:
     // `vertices.size()` must be a multiple of 4 (ArgumentError "vertices").
     virtual void DrawQuads(std::span<const OverlayVertex> vertices, const TextureRef& texture) = 0;
     virtual void DrawCoverageQuads(std::span<const OverlayVertex> vertices, const CoverageImage& image) = 0;
+    // Quads drawn with a material's shader instead of the overlay's own. The
+    // shader gets positions in screen pixels (engine_WorldToClip maps them
+    // onto the screen), no light and no fog; its properties come from
+    // `block` (may be null), then the material. Blending, depth and culling
+    // are the overlay's, whatever the shader says. The default, for canvases
+    // that run no shaders, draws plain quads with the block's "BaseMap".
+    virtual void DrawMaterialQuads(std::span<const OverlayVertex> vertices, const Material& material,
+                                   const MaterialPropertyBlock* block) {
+        (void)material;
+        DrawQuads(vertices, block ? block->GetTexture(ShaderPropertyToId("BaseMap")) : TextureRef());
+    }
 };
 
 // A finished frame read back: RGBA, 8 bits a channel, rows top first.

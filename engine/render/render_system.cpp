@@ -142,6 +142,30 @@ void RenderSystem::RemoveOverlay(OverlayId id) {
 
 CapturedImage RenderSystem::CaptureScreen() { return device_->CaptureScreen(); }
 
+RenderSystem::SceneDrawSourceId RenderSystem::AddSceneDrawSource(SceneDrawSource source) {
+    const SceneDrawSourceId id = nextSceneDrawSource_++;
+    sceneDrawSources_.push_back({id, std::move(source)});
+    return id;
+}
+
+void RenderSystem::RemoveSceneDrawSource(SceneDrawSourceId id) {
+    std::erase_if(sceneDrawSources_, [id](const SceneDrawEntry& e) { return e.id == id; });
+}
+
+void RenderSystem::GatherSceneDraws() {
+    sceneDraws_.clear();
+    for (std::size_t i = 0; i < sceneDrawSources_.size(); ++i) {
+        const std::size_t before = sceneDraws_.size();
+        try {
+            sceneDrawSources_[i].source(sceneDraws_);
+        } catch (const std::exception& e) {
+            // A source that fails part-way adds nothing, rather than half a picture.
+            sceneDraws_.resize(before);
+            Log::Error(fmt::format("[RenderSystem] A scene draw source failed: {}", e.what()));
+        }
+    }
+}
+
 void RenderSystem::BeginFrameTiming() noexcept { frameStart_ = NowMilliseconds(); }
 
 FrameEnvironment RenderSystem::BuildEnvironment() const {
@@ -188,26 +212,27 @@ void RenderSystem::BuildPass(const Camera& camera, const std::vector<Renderer*>&
     const FrustumPlanes frustum(pass.viewToClip * pass.worldToView);
     std::vector<SortedDraw>& sorted = sorted_;
     sorted.clear();
-    for (Renderer* r : renderers) {
-        const int layer = r->GetSceneObject().Layer();
-        if (layer < 0 || layer > 31 || (camera.CullingMask & (1 << layer)) == 0) continue;
-        const Mesh* mesh = r->MeshToDraw();
-        if (!mesh || mesh->TriangleCount() == 0) continue;
-        const Bounds bounds = r->WorldBounds();
+    const auto seen = [&camera](int layer, const Mesh* mesh) {
+        return layer >= 0 && layer <= 31 && (camera.CullingMask & (1 << layer)) != 0 && mesh && mesh->TriangleCount() > 0;
+    };
+    const auto consider = [&](DrawItem item, const Bounds& bounds, int sortingOrder) {
         if (!frustum.MayContain(bounds)) {
             ++stats_.culled;
-            continue;
+            return;
         }
-        const Material* material = r->SharedMaterial.Get();
-        if (!material) material = &MissingMaterial();
-        const int queue = material->RenderQueue();
+        if (!item.material) item.material = &MissingMaterial();
+        const int queue = item.material->RenderQueue();
         const float distance = glm::dot(bounds.center - pass.cameraPosition, forward);
-        sorted.push_back({{mesh, material, r->PropertyBlockOrNull(), r->DrawMatrix()},
-                          queue,
-                          r->SortingOrder,
-                          queue >= kTransparentQueue ? -distance : distance});
-        stats_.triangles += mesh->TriangleCount();
+        stats_.triangles += item.mesh->TriangleCount();
+        sorted.push_back({item, queue, sortingOrder, queue >= kTransparentQueue ? -distance : distance});
+    };
+    for (Renderer* r : renderers) {
+        const Mesh* mesh = r->MeshToDraw();
+        if (!seen(r->GetSceneObject().Layer(), mesh)) continue;
+        consider({mesh, r->SharedMaterial.Get(), r->PropertyBlockOrNull(), r->DrawMatrix()}, r->WorldBounds(), r->SortingOrder);
     }
+    for (const SceneDraw& d : sceneDraws_)
+        if (seen(d.layer, d.item.mesh)) consider(d.item, d.bounds, d.sortingOrder);
     std::stable_sort(sorted.begin(), sorted.end(), [](const SortedDraw& a, const SortedDraw& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
@@ -246,6 +271,7 @@ void RenderSystem::Render() {
             Log::Error(fmt::format("[RenderSystem] '{}' could not prepare its drawing: {}", r->GetName(), e.what()), r);
         }
     }
+    GatherSceneDraws();
     const FrameEnvironment environment = BuildEnvironment();
     for (Camera* camera : cameras_) {
         const RenderTexture* target = camera->TargetTexture.Get();

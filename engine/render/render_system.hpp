@@ -18,6 +18,10 @@
 // the screen once they are done; overlays follow at full resolution, in
 // ascending order. Opaque draws go front to back, transparent ones (queue
 // 2500 and up) back to front, each after their queue and sorting order.
+//
+// Scene draw sources add draws that no Renderer component makes (the
+// interface's world-space canvases): each Render asks them first, before
+// any camera, and every camera then treats their draws like a renderer's.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/bounds.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/dynamic_resolution.hpp"
 #include "engine/render/frame_timing.hpp"
@@ -52,6 +57,17 @@ struct RenderSystemDef {
 
 [[nodiscard]] inline RenderSystemDef DefaultRenderSystemDef() { return {}; }
 
+// A draw handed in by a scene draw source: culled by `bounds` (world space)
+// and by its layer against each camera's mask, ordered by its material's
+// queue, then `sortingOrder`, then distance like a renderer's. Draws whose
+// keys are all equal keep the order they were handed in.
+struct SceneDraw {
+    DrawItem item;
+    Bounds bounds;
+    int layer = 0;
+    int sortingOrder = 0;
+};
+
 // What the last frame drew, for diagnostics and tests.
 struct RenderStats {
     int cameras = 0;
@@ -64,6 +80,10 @@ class RenderSystem {
 public:
     using OverlayId = std::uint32_t;
     using OverlayDraw = std::function<void(OverlayCanvas&)>;
+    using SceneDrawSourceId = std::uint32_t;
+    // Appends this frame's draws; whatever it points at must stay alive
+    // until the frame has been drawn.
+    using SceneDrawSource = std::function<void(std::vector<SceneDraw>&)>;
 
     explicit RenderSystem(Engine& engine, RenderSystemDef def = DefaultRenderSystemDef());
     ~RenderSystem();
@@ -91,8 +111,18 @@ public:
     void SetAntiAliasing(int samples);
 
     // Draws `draw` every frame after the cameras; lower orders first.
+    // Overlays and scene draw sources are kept until the renderer goes, and
+    // destroyed after its device: what they hold must not call into the
+    // renderer then.
     OverlayId AddOverlay(OverlayDraw draw, int order = 0);
     void RemoveOverlay(OverlayId id);
+
+    // Asks `source` for draws in every Render, before any camera or overlay
+    // draws, so it may also prepare what an overlay draws later in the same
+    // frame. Sources are asked in the order added; one that throws adds
+    // nothing that frame (the error is logged).
+    SceneDrawSourceId AddSceneDrawSource(SceneDrawSource source);
+    void RemoveSceneDrawSource(SceneDrawSourceId id);
 
     // The last finished frame as shown on the screen. Throws
     // NotSupportedError headless (there is no picture without a GPU).
@@ -110,6 +140,10 @@ private:
         int order;
         OverlayDraw draw;
     };
+    struct SceneDrawEntry {
+        SceneDrawSourceId id;
+        SceneDrawSource source;
+    };
     struct PendingTiming {
         FrameTiming timing;
         int framesWaited = 0;
@@ -120,6 +154,7 @@ private:
     void FinishFrameTiming(double cpuMilliseconds);
     [[nodiscard]] FrameEnvironment BuildEnvironment() const;
     void BuildPass(const Camera& camera, const std::vector<Renderer*>& renderers, CameraPass& pass);
+    void GatherSceneDraws();
 
     Engine* engine_;
     std::unique_ptr<HeadlessDisplay> headlessDisplay_;
@@ -136,6 +171,9 @@ private:
 
     std::vector<Overlay> overlays_;
     OverlayId nextOverlay_ = 1;
+    std::vector<SceneDrawEntry> sceneDrawSources_;
+    SceneDrawSourceId nextSceneDrawSource_ = 1;
+    std::vector<SceneDraw> sceneDraws_; // this frame's, from the sources
     std::vector<std::uint32_t> hooks_;
     double frameStart_ = 0.0;
     std::vector<PendingTiming> pendingTimings_;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -159,9 +160,13 @@ public:
     void SetClipRect(const std::optional<glm::ivec4>& rect) override;
     void DrawQuads(std::span<const OverlayVertex> vertices, const TextureRef& texture) override;
     void DrawCoverageQuads(std::span<const OverlayVertex> vertices, const CoverageImage& image) override;
+    void DrawMaterialQuads(std::span<const OverlayVertex> vertices, const Material& material,
+                           const MaterialPropertyBlock* block) override;
 
 private:
     void Draw(std::span<const OverlayVertex> vertices, GLuint texture, bool coverage);
+    // Draws the quads with the program in use, in the overlay's state.
+    void Submit(std::span<const OverlayVertex> vertices);
 
     GlDevice& device_;
     Program program_;
@@ -192,6 +197,9 @@ public:
     [[nodiscard]] GLuint TextureFor(const TextureRef& ref);
     [[nodiscard]] GLuint WhiteTexture() const noexcept { return white_.Get(); }
     [[nodiscard]] GLuint CoverageTexture(const CoverageImage& image);
+    // Puts a material's program in use for overlay quads `size` pixels wide
+    // and high; false when it has none that builds.
+    [[nodiscard]] bool UseOverlayMaterial(const Material& material, const MaterialPropertyBlock* block, glm::ivec2 size);
 
 private:
     void Draw(const DrawItem& item, const CameraPass& pass, const FrameEnvironment& env);
@@ -228,6 +236,7 @@ private:
     Target scratch_;     // scaled texture cameras draw here
     FrameBegin frame_;
     bool sceneUsed_ = false;
+    float time_ = 0.0f, deltaTime_ = 0.0f; // of the frame's cameras, for overlay materials
 };
 
 GLuint MakeSolidTexture(TextureName& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -340,18 +349,32 @@ GLuint GlDevice::CoverageTexture(const CoverageImage& image) {
     if (!image.pixels || image.width <= 0 || image.height <= 0) return white_.Get();
     GpuCoverage& gpu = coverage_[image.key];
     gpu.lastUsed = frame_.frameIndex;
-    if (!gpu.texture || gpu.version != image.version || gpu.size != glm::ivec2(image.width, image.height)) {
-        if (!gpu.texture) gpu.texture = MakeTexture();
-        glBindTexture(GL_TEXTURE_2D, gpu.texture.Get());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const glm::ivec2 size(image.width, image.height);
+    const bool sameTexture = gpu.texture && gpu.size == size;
+    if (sameTexture && gpu.version == image.version) return gpu.texture.Get();
+    const glm::ivec4& d = image.dirty;
+    const bool dirtyInside = d.z > 0 && d.w > 0 && d.x >= 0 && d.y >= 0 && d.x + d.z <= size.x && d.y + d.w <= size.y;
+    if (!gpu.texture) gpu.texture = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, gpu.texture.Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (sameTexture && gpu.version == image.dirtySince && dirtyInside) {
+        // Rows stay top first (v = 0 at the top), so the rectangle goes where it is in the picture.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, d.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, d.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.z, d.w, GL_RED, GL_UNSIGNED_BYTE, image.pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gpu.version = image.version;
-        gpu.size = {image.width, image.height};
     }
+    gpu.version = image.version;
+    gpu.size = size;
     return gpu.texture.Get();
 }
 
@@ -549,10 +572,11 @@ void GlDevice::BindProperties(const Program& p, const Shader& shader, const Draw
             break;
         }
         case GL_SAMPLER_2D: {
+            // The unit first: a texture uploaded on first use is bound where it goes, not over an earlier unit.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.textureUnit));
             GLuint texture = 0;
             if (const ShaderValue* v = find(u.id, ShaderValueKind::Texture)) texture = TextureFor(std::get<TextureRef>(*v));
             if (!texture) texture = DefaultTexture(decl ? std::string_view(decl->DefaultTexture) : std::string_view("white"));
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.textureUnit));
             glBindTexture(GL_TEXTURE_2D, texture);
             break;
         }
@@ -593,6 +617,8 @@ void GlDevice::Draw(const DrawItem& item, const CameraPass& pass, const FrameEnv
 }
 
 void GlDevice::RenderCamera(const CameraPass& pass, const FrameEnvironment& env) {
+    time_ = env.time;
+    deltaTime_ = env.deltaTime;
     GLuint fbo = 0;
     glm::ivec4 viewport = pass.viewport;
     GpuRenderTexture* texture = nullptr;
@@ -714,6 +740,22 @@ void GlDevice::CollectGarbage() {
     std::erase_if(blocks_, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
+bool GlDevice::UseOverlayMaterial(const Material& material, const MaterialPropertyBlock* block, glm::ivec2 size) {
+    const BoundProgram bound = ProgramFor(material.GetShader());
+    if (!bound.program) return false;
+    glUseProgram(bound.program->Get());
+    CameraPass screen;
+    screen.targetSize = size;
+    screen.viewToClip = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    FrameEnvironment env; // no light, no fog: an overlay is not in the water
+    env.time = time_;
+    env.deltaTime = deltaTime_;
+    const DrawItem item{nullptr, &material, block, glm::mat4(1.0f)};
+    SetEngineUniforms(*bound.program, item, screen, env, size);
+    BindProperties(*bound.program, *bound.shader, item);
+    return true;
+}
+
 // --- overlay ---------------------------------------------------------------------
 
 void GlOverlay::Init() {
@@ -759,10 +801,31 @@ void GlOverlay::DrawCoverageQuads(std::span<const OverlayVertex> vertices, const
     Draw(vertices, device_.CoverageTexture(image), true);
 }
 
-void GlOverlay::Draw(std::span<const OverlayVertex> vertices, GLuint texture, bool coverage) {
+void CheckQuads(std::span<const OverlayVertex> vertices) {
     if (vertices.size() % 4 != 0)
         throw ArgumentError("Quads take four vertices each; got " + std::to_string(vertices.size()) + ".", "vertices");
+}
+
+void GlOverlay::DrawMaterialQuads(std::span<const OverlayVertex> vertices, const Material& material,
+                                  const MaterialPropertyBlock* block) {
+    CheckQuads(vertices);
+    if (vertices.empty() || !device_.UseOverlayMaterial(material, block, size_)) return;
+    Submit(vertices);
+}
+
+void GlOverlay::Draw(std::span<const OverlayVertex> vertices, GLuint texture, bool coverage) {
+    CheckQuads(vertices);
     if (vertices.empty()) return;
+    glUseProgram(program_.Get());
+    const glm::vec2 size(size_);
+    glUniform4f(program_.Location(EngineUniform::ScreenSize), size.x, size.y, 1.0f / size.x, 1.0f / size.y);
+    glUniform1f(program_.Location(EngineUniform::OverlayCoverage), coverage ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(program_.Unit(EngineUniform::OverlayTexture), 0)));
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : device_.WhiteTexture());
+    Submit(vertices);
+}
+
+void GlOverlay::Submit(std::span<const OverlayVertex> vertices) {
     const std::size_t quads = vertices.size() / 4;
     glBindVertexArray(vao_.Get());
     if (quads > indexQuads_) {
@@ -784,12 +847,6 @@ void GlOverlay::Draw(std::span<const OverlayVertex> vertices, GLuint texture, bo
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glUseProgram(program_.Get());
-    const glm::vec2 size(size_);
-    glUniform4f(program_.Location(EngineUniform::ScreenSize), size.x, size.y, 1.0f / size.x, 1.0f / size.y);
-    glUniform1f(program_.Location(EngineUniform::OverlayCoverage), coverage ? 1.0f : 0.0f);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(program_.Unit(EngineUniform::OverlayTexture), 0)));
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : device_.WhiteTexture());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);

@@ -49,7 +49,7 @@ engine::MeshRenderer& AddRenderer(engine::Scene& scene, const char* name, engine
 
 TEST(WindowedRenderTest, KnownSceneLooksRightThroughOpenGL) {
     std::string why;
-    auto display = coralind::test::VirtualDisplay::Start(1280, 720, why);
+    auto display = engine::VirtualDisplay::Start(1280, 720, why);
     if (!display) GTEST_SKIP() << "No virtual display, so nothing can be drawn: " << why;
 
     engine::WindowDef def = engine::DefaultWindowDef();

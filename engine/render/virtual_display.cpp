@@ -1,38 +1,44 @@
 #include "engine/render/virtual_display.hpp"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace coralind::test {
+namespace engine {
 
 namespace {
 
-bool OnPath(const std::string& program) {
+// The program's full path on PATH, or empty.
+std::string FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
+    const std::string dirs = path ? path : "/usr/bin:/bin";
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t end = dirs.find(':', start);
         const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (!dir.empty()) {
+            std::string candidate = dir + "/" + program;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return false;
+    return {};
 }
 
 } // namespace
 
 std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height, std::string& error) {
-    if (!OnPath("Xvfb")) {
+    const std::string program = FindOnPath("Xvfb");
+    if (program.empty()) {
         error = "Xvfb is not installed (scripts/setup.sh installs xvfb)";
         return std::nullopt;
     }
@@ -41,6 +47,16 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height, std::
         error = "no pipe for Xvfb's display number";
         return std::nullopt;
     }
+    // Everything the child needs is made before the fork: a child of a
+    // process with threads may only make async-signal-safe calls.
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -49,16 +65,16 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height, std::
         return std::nullopt;
     }
     if (pid == 0) {
+        // The server goes when this process does, however it ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
         ::close(fds[0]);
         const int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             ::dup2(devnull, STDOUT_FILENO);
             ::dup2(devnull, STDERR_FILENO);
         }
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-                 static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -83,7 +99,7 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height, std::
     const char* previous = std::getenv("DISPLAY");
     VirtualDisplay display(pid, ":" + number, previous ? previous : "", previous != nullptr);
     ::setenv("DISPLAY", display.name_.c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); // the same software rasteriser on every machine
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return display;
 }
 
@@ -106,4 +122,4 @@ VirtualDisplay::~VirtualDisplay() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-} // namespace coralind::test
+} // namespace engine
