@@ -21,6 +21,8 @@
 #include "foundation/console/console_registration.hpp"
 #include "foundation/foundation_types.hpp"
 #include "game/game_types.hpp"
+#include "game/platform/autoplayer.hpp"
+#include "game/rules/game_loop.hpp"
 
 namespace project {
 
@@ -87,6 +89,7 @@ Exhibit::Exhibit(ExhibitOptions options) {
 
     console_ = std::make_unique<engine::console::Console>();
     veltrane::RegisterConsoleCommands(*console_);
+    RegisterGameCommands(*console_);
     console_->Namespaces().SetDefaults({"engine", "project"});
     veltrane::extensions::console::ApplicationFolders::SetDataFolder(options.content);
     if (options.terminalConsole)
@@ -101,6 +104,18 @@ Exhibit::Exhibit(ExhibitOptions options) {
         veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
         throw;
     }
+    // The game starts at the first frame, so both of these still count for it.
+    if (options.seed)
+        for (GameLoop* loop : engine_->Scenes().FindObjectsByType<GameLoop>(true)) {
+            loop->RandomSeed = false;
+            loop->Seed = *options.seed;
+        }
+    if (options.autoplay) {
+        auto* player = engine_->Scenes().ActiveScene().CreateRoot("Autoplayer").AddComponent<Autoplayer>();
+        if (options.seed) player->SetSeed(static_cast<std::uint32_t>(*options.seed));
+    }
+    maxTurns_ = options.maxTurns;
+    gameLoop_ = engine_->Scenes().FindFirstObjectByType<GameLoop>(true);
 }
 
 Exhibit::~Exhibit() {
@@ -116,9 +131,15 @@ Exhibit::~Exhibit() {
 
 bool Exhibit::IsHeadless() const noexcept { return engine_->IsHeadless(); }
 
+std::int64_t Exhibit::TurnsPlayed() const noexcept {
+    const GameLoop* loop = gameLoop_.Get();
+    return loop ? loop->TurnsPlayed() : 0;
+}
+
 void Exhibit::Run(std::int64_t maxFrames, const std::atomic<bool>* stop) {
     for (std::int64_t frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         if (stop && stop->load()) engine_->Quit();
+        if (maxTurns_ && TurnsPlayed() >= *maxTurns_) engine_->Quit();
         if (!engine_->RunFrame()) return;
     }
 }

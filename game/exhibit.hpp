@@ -6,7 +6,9 @@
 // Start-up order: types are registered; the window opens (or the run goes
 // headless, saying why); the content loads; the console and its commands
 // come up; the main scene opens, whose AutoExecBootstrap runs the start-up
-// scripts before any other component is created.
+// scripts before any other component is created; then a fixed seed is put
+// into the scene's game loop and the autoplayer joins the scene, both
+// before the first frame starts the game.
 //
 // Destruction is the reverse: the engine quits (every component's OnQuit,
 // then the scenes close) while the renderer, interface and console still
@@ -19,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/core/object.hpp"
 
 namespace engine {
 class AssetLibrary;
@@ -35,6 +39,8 @@ class TerminalConsole;
 
 namespace project {
 
+class GameLoop;
+
 struct ExhibitOptions {
     std::filesystem::path content;
     // No window, GPU or sound; the virtual clock moves `virtualStep` per frame.
@@ -49,6 +55,14 @@ struct ExhibitOptions {
     // Lines typed on standard input run in the console.
     bool terminalConsole = true;
     std::string mainScene = "main";
+    // Every game starts from this seed (the game loop's RandomSeed off, Seed
+    // set); none keeps the scene's setting.
+    std::optional<std::int32_t> seed;
+    // A built-in player presses the buttons (game/platform/autoplayer.hpp);
+    // its own choices are seeded from `seed` when one is given.
+    bool autoplay = false;
+    // Run stops once this many turns have ended (see GameLoop::TurnsPlayed).
+    std::optional<std::int64_t> maxTurns;
 };
 
 class Exhibit {
@@ -60,9 +74,12 @@ public:
     Exhibit(const Exhibit&) = delete;
     Exhibit& operator=(const Exhibit&) = delete;
 
-    // Runs frames until the engine quits, `stop` is set, or `maxFrames`
-    // (when 0 or more) have run.
+    // Runs frames until the engine quits, `stop` is set, `maxFrames` (when 0
+    // or more) have run, or the options' maxTurns turns have ended.
     void Run(std::int64_t maxFrames, const std::atomic<bool>* stop = nullptr);
+
+    // Turns that have ended so far in the scene's game loop (0 without one).
+    [[nodiscard]] std::int64_t TurnsPlayed() const noexcept;
 
     [[nodiscard]] engine::Engine& GetEngine() const noexcept { return *engine_; }
     [[nodiscard]] engine::AssetLibrary& Assets() const noexcept { return *assets_; }
@@ -78,6 +95,8 @@ private:
     std::unique_ptr<engine::ui::UiSystem> ui_;
     std::unique_ptr<engine::console::Console> console_;
     std::unique_ptr<engine::console::TerminalConsole> terminal_;
+    std::optional<std::int64_t> maxTurns_;
+    engine::Ref<GameLoop> gameLoop_;
 };
 
 // Registers every layer's types; harmless to call again.

@@ -1,9 +1,25 @@
 #include "game/game_types.hpp"
 
+#include "engine/core/type_registry.hpp"
+#include "game/platform/autoplayer.hpp"
+#include "game/rules/register_game_loop_types.hpp"
 #include "game/rules/register_rules_types.hpp"
+#include "game/ui/register_screen_types.hpp"
+#include "game/ui/register_ui_types.hpp"
 
 namespace project {
 
-void RegisterGameTypes() { RegisterRulesTypes(); }
+void RegisterGameTypes() {
+    RegisterRulesTypes();
+    RegisterUiTypes();
+    RegisterScreenTypes();
+    RegisterGameLoopTypes();
+    engine::TypeRegistry::Instance().Register<Autoplayer>("project");
+}
+
+void RegisterGameCommands(engine::console::Console& console) {
+    RegisterScreenCommands(console);
+    RegisterGameLoopCommands(console);
+}
 
 } // namespace project

@@ -7,6 +7,19 @@ namespace coralind {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The whole number in `text`, or nullopt when it is not one of T's range.
+template <class T>
+std::optional<T> WholeNumber(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 LaunchOptions ReadLaunchOptions(const std::vector<std::string>& arguments) {
     LaunchOptions options;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -26,6 +39,27 @@ LaunchOptions ReadLaunchOptions(const std::vector<std::string>& arguments) {
                 options.problems.push_back("--frames expects a whole number of 0 or more, got '" + text + "'");
             else
                 options.frames = frames;
+        } else if (a == "--seed") {
+            if (!hasValue) {
+                options.problems.push_back("--seed needs a number");
+                continue;
+            }
+            const std::string& text = arguments[++i];
+            options.seed = WholeNumber<std::int32_t>(text);
+            if (!options.seed) options.problems.push_back("--seed expects a whole number that fits 32 bits, got '" + text + "'");
+        } else if (a == "--turns") {
+            if (!hasValue) {
+                options.problems.push_back("--turns needs a number of turns");
+                continue;
+            }
+            const std::string& text = arguments[++i];
+            options.turns = WholeNumber<std::int64_t>(text);
+            if (!options.turns || *options.turns < 0) {
+                options.turns.reset();
+                options.problems.push_back("--turns expects a whole number of 0 or more, got '" + text + "'");
+            }
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
         } else if (a == "--exhibit") {
             options.exhibit = true;
         } else if (a == "--screenshot") {

@@ -5,6 +5,9 @@
 //   --content DIR     the content folder (default: next to the program, or installed)
 //   --exhibit         full-screen window without a pointer, as on the exhibit's screen
 //   --screenshot FILE render the frames (see --frames, default 60) and write the last to FILE
+//   --seed N          every game starts from seed N (a whole number, may be negative)
+//   --autoplay        a built-in player presses the buttons; the log goes to standard output
+//   --turns N         stop after N turns
 // Unknown switches are left for the layers that read them.
 #pragma once
 
@@ -22,6 +25,9 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> content;
     bool exhibit = false;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::int32_t> seed;
+    bool autoplay = false;
+    std::optional<std::int64_t> turns;
     std::vector<std::string> problems; // switches given wrongly, one message each
 };
 

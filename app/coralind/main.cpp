@@ -1,6 +1,7 @@
 // The exhibit: loads the content, opens the main scene and runs the frame
-// loop until it is asked to quit (window closed, SIGINT/SIGTERM, or the
-// frame count of --frames reached).
+// loop until it is asked to quit (window closed, SIGINT/SIGTERM, the frame
+// count of --frames or the turn count of --turns reached). With --autoplay
+// the log goes to standard output, so a run's record can be piped on.
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     coralind::LaunchOptions options = coralind::ReadLaunchOptions(arguments);
     for (const std::string& problem : options.problems) engine::Log::Error(problem);
     if (!options.problems.empty()) return 2;
+    if (options.autoplay) {
+        engine::DefaultLogSinkOptions sinks;
+        sinks.terminal.stream = stdout;
+        engine::Log::InstallDefaultSinks(sinks);
+    }
 
     if (!options.headless && !coralind::DisplayAvailable()) {
         engine::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are not set); running headless.");
@@ -60,7 +66,11 @@ int main(int argc, char** argv) {
     exhibitOptions.headless = options.headless;
     exhibitOptions.exhibitMode = options.exhibit;
     exhibitOptions.hiddenWindow = options.screenshot.has_value();
+    exhibitOptions.seed = options.seed;
+    exhibitOptions.autoplay = options.autoplay;
+    exhibitOptions.maxTurns = options.turns;
     std::int64_t framesRun = 0;
+    std::int64_t turnsPlayed = 0;
     try {
         project::Exhibit exhibit(exhibitOptions);
         if (options.screenshot) {
@@ -72,11 +82,13 @@ int main(int argc, char** argv) {
         }
         exhibit.Run(options.frames, &stopRequested);
         framesRun = exhibit.GetEngine().GetTime().FrameCount();
+        turnsPlayed = exhibit.TurnsPlayed();
     } catch (const std::exception& e) {
         engine::Log::Error(fmt::format("The exhibit could not start: {}", e.what()));
         engine::Log::Flush();
         return 1;
     }
+    if (options.turns) engine::Log::Info(fmt::format("Stopped after {} turns", turnsPlayed));
     engine::Log::Info(fmt::format("Stopped after {} frames", framesRun));
     engine::Log::Flush();
     return 0;
