@@ -1,6 +1,10 @@
 // The interface pass: draws an engine's interface (its UiSystem's canvases)
 // with that engine's renderer, every frame.
 //
+// It lives with the interface and leans on the renderer, never the other
+// way round: the renderer only offers overlays and scene draw sources
+// (render_system.hpp), and the pass registers with both.
+//
 // Installing it, once both exist (the composition root):
 //   engine::ui::InstallUiRenderPass(renderer);
 // The pass belongs to the renderer and goes with it. It asks for the
@@ -23,7 +27,8 @@
 //
 // Colours are straight (not premultiplied) alpha throughout, blended as
 // source alpha over one minus source alpha; vertices carry their graphic's
-// tint (cross-fade colour, canvas-group opacity), see overlay_quads.hpp.
+// tint (cross-fade colour, canvas-group opacity), and every glyph lands on
+// whole pixels, see overlay_quads.hpp.
 // A graphic with a material of its own is drawn with that material's shader
 // (the graphic's picture, or its glyph page as a picture, in "BaseMap").
 #pragma once
@@ -56,10 +61,6 @@ public:
     ~UiRenderPass();
     UiRenderPass(const UiRenderPass&) = delete;
     UiRenderPass& operator=(const UiRenderPass&) = delete;
-
-    // This frame's list, as built before the cameras (empty without an
-    // interface system).
-    [[nodiscard]] const UiDrawList& DrawList() const noexcept { return list_; }
 
 private:
     friend UiRenderPass& InstallUiRenderPass(RenderSystem& renderer, int overlayOrder);
