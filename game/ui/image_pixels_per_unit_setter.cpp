@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/texture.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/image.hpp"
 
 namespace project::ui {
