@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.hpp"
 #include "foundation/materials/global_shader_property_setter_host.hpp"
+#include "foundation/materials/gradient_shader_rect_setter.hpp"
 #include "foundation/materials/gradient_texture.hpp"
 #include "foundation/materials/material_modifiers.hpp"
 #include "foundation/materials/vector_array_provider.hpp"
@@ -21,6 +22,7 @@ void RegisterMaterialTypes() {
     registry.Register<globalshaderpropertysetter::VectorArraySource>(setters);
     registry.Register<globalshaderpropertysetter::VectorArrayProvider>(setters);
     registry.Register<gradienttexture::GradientTexture>("veltrane::gradienttexture");
+    registry.Register<uigradient::GradientShaderRectSetter>("veltrane::uigradient");
 }
 
 } // namespace veltrane
