@@ -2,8 +2,8 @@
 //
 // Every frame the entry places itself on its curves by how high it stands
 // in the feed: t is 1 with its anchored y at the top of its parent (0) and 0
-// at the bottom (minus the parent's height), not clamped (a parent of no
-// height gives 0). Its width becomes WidthOverNormalizedYPosition(t) times
+// at the bottom (minus the parent's height), not clamped (a result that is
+// not a number, as at the top of a parent of no height, counts as 0). Its width becomes WidthOverNormalizedYPosition(t) times
 // the parent's width, OpacityGroup's opacity AlphaOverNormalizedYPosition(t)
 // and BorderGraphic's colour BorderColourNormalizedYPosition(t). Lay the
 // entries out with a vertical group that leaves the widths alone

@@ -44,6 +44,17 @@ std::string ToUpperAscii(std::string text) {
     return text;
 }
 
+// The first label below `root` (itself included) whose objects are active
+// themselves up to `root`; the dialog around it may still be inactive while
+// its buttons are made.
+engine::ui::Label* FirstActiveLabel(const engine::SceneObject& root) {
+    if (!root.ActiveSelf()) return nullptr;
+    if (auto* label = root.GetComponent<engine::ui::Label>()) return label;
+    for (const auto& child : root.Children())
+        if (auto* label = FirstActiveLabel(*child)) return label;
+    return nullptr;
+}
+
 engine::Time& TimeOf(const engine::Component& component) {
     engine::Engine* engine = component.GetEngine();
     if (!engine) engine = engine::Engine::Current();
@@ -101,7 +112,11 @@ engine::FrameTask<int> PopupDialog::DisplayDialogAsync(std::string title, std::s
             existingListener_ = close->OnClick.AddListener([source = tcs]() mutable { source.TrySetResult(0); });
         TimeoutProgress.Invoke(0.0f);
 
-        co_await SetVisibility(true);
+        // The fade starts (and the dialog becomes active) as the call is
+        // made; only then can the default button hear that it is selected.
+        engine::FrameTask<void> fadeIn = SetVisibility(true);
+        SelectDefaultButton(defaultAnswer);
+        co_await std::move(fadeIn);
         RebuildLayouts();
 
         try {
@@ -173,7 +188,6 @@ engine::FrameTask<void> PopupDialog::SetVisibility(bool visibility) {
 }
 
 int PopupDialog::SpawnButtons(const std::vector<std::string>& labels) {
-    engine::ui::EventSystem* events = engine::ui::EventSystem::Of(*this);
     int counter = 0;
     int lastDefault = -1;
     for (const std::string& label : labels) {
@@ -185,17 +199,25 @@ int PopupDialog::SpawnButtons(const std::vector<std::string>& labels) {
         if (!parent) parent = original->GetTransform().Parent();
         engine::ui::Button& clone = engine::Instantiate(*original, parent, false);
         clone.GetSceneObject().SetActive(true);
-        if (engine::ui::Label* text = clone.GetComponentInChildren<engine::ui::Label>()) text->Text = ShownLabel(label);
-        if (label.starts_with('!')) {
-            if (events) events->SetSelected(&clone.GetSceneObject());
-            clone.ApplyVisualState(true);
-            lastDefault = counter;
-        }
+        if (engine::ui::Label* text = FirstActiveLabel(clone.GetSceneObject())) text->Text = ShownLabel(label);
+        if (label.starts_with('!')) lastDefault = counter;
         clone.OnClick.AddListener([source = tcs, counter]() mutable { source.TrySetResult(counter); });
         spawnedButtons.emplace_back(&clone);
         ++counter;
     }
     return lastDefault;
+}
+
+void PopupDialog::SelectDefaultButton(int index) {
+    if (index < 0 || index >= static_cast<int>(spawnedButtons.size())) return;
+    engine::ui::Button* button = spawnedButtons[static_cast<std::size_t>(index)].Get();
+    if (!button) return;
+    if (engine::ui::EventSystem* events = engine::ui::EventSystem::Of(*this)) {
+        // Afresh, so the button hears it even if the selection was already its object.
+        events->ClearSelection();
+        events->SetSelected(&button->GetSceneObject());
+    }
+    button->ApplyVisualState(true);
 }
 
 void PopupDialog::DestroySpawnedButtons() {

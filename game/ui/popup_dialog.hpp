@@ -151,6 +151,8 @@ public:
 private:
     // Clones the buttons; returns the index of the last default one, or -1.
     int SpawnButtons(const std::vector<std::string>& labels);
+    // Selects the made button at `index` (the last default one) and shows it selected.
+    void SelectDefaultButton(int index);
     void DestroySpawnedButtons();
     void ReleaseExistingButton();
     void RebuildLayouts();
