@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "engine/tasks/waits.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "foundation/collections/random_source.hpp"
@@ -188,6 +190,40 @@ protected:
             Press(*dialog.spawnedButtons[index]);
         }
         ASSERT_TRUE(RunUntil([&] { return !dialog.IsOpen(); }, 5.0)) << dialog.GetName() << " did not close";
+    }
+
+    // Frames until `done`, answering every turn dialog half a second after it
+    // opens and every question with `decision` a second after it is asked.
+    bool PlayUntil(const std::function<bool()>& done, double seconds = 120.0, DecisionType decision = DecisionType::Flee) {
+        int answeredAsks = asked;
+        double askedAt = -1.0;
+        std::map<PopupDialog*, double> openedAt;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            if (done()) return true;
+            const double now = frame / 60.0;
+            for (const char* name : {"PopupWindow", "ScholarWindow", "Summary"}) {
+                PopupDialog& dialog = Dialog(name);
+                if (!dialog.IsOpen()) {
+                    openedAt.erase(&dialog);
+                    continue;
+                }
+                const double since = openedAt.try_emplace(&dialog, now).first->second;
+                if (now - since >= 0.5 && !dialog.spawnedButtons.empty()) {
+                    Press(*dialog.spawnedButtons.front());
+                    openedAt[&dialog] = now + 1.0; // give it time to close
+                }
+            }
+            if (asked > answeredAsks) {
+                if (askedAt < 0.0) askedAt = now;
+                if (now - askedAt >= 1.0) {
+                    Press(*handler->Buttons.At(decision).Button);
+                    answeredAsks = asked;
+                    askedAt = -1.0;
+                }
+            }
+            engine.RunFrame();
+        }
+        return done();
     }
 
     // Waits for the question and presses the decision's button.
