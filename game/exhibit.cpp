@@ -131,15 +131,12 @@ Exhibit::~Exhibit() {
 
 bool Exhibit::IsHeadless() const noexcept { return engine_->IsHeadless(); }
 
-std::int64_t Exhibit::TurnsPlayed() const noexcept {
-    const GameLoop* loop = gameLoop_.Get();
-    return loop ? loop->TurnsPlayed() : 0;
-}
-
 void Exhibit::Run(std::int64_t maxFrames, const std::atomic<bool>* stop) {
     for (std::int64_t frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        // Read while the scene is there: quitting closes it.
+        if (const GameLoop* loop = gameLoop_.Get()) turnsPlayed_ = loop->TurnsPlayed();
         if (stop && stop->load()) engine_->Quit();
-        if (maxTurns_ && TurnsPlayed() >= *maxTurns_) engine_->Quit();
+        if (maxTurns_ && turnsPlayed_ >= *maxTurns_) engine_->Quit();
         if (!engine_->RunFrame()) return;
     }
 }

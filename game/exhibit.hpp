@@ -78,8 +78,9 @@ public:
     // or more) have run, or the options' maxTurns turns have ended.
     void Run(std::int64_t maxFrames, const std::atomic<bool>* stop = nullptr);
 
-    // Turns that have ended so far in the scene's game loop (0 without one).
-    [[nodiscard]] std::int64_t TurnsPlayed() const noexcept;
+    // Turns that had ended in the scene's game loop when Run last looked
+    // (0 without one); still there after the engine has quit.
+    [[nodiscard]] std::int64_t TurnsPlayed() const noexcept { return turnsPlayed_; }
 
     [[nodiscard]] engine::Engine& GetEngine() const noexcept { return *engine_; }
     [[nodiscard]] engine::AssetLibrary& Assets() const noexcept { return *assets_; }
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<engine::console::TerminalConsole> terminal_;
     std::optional<std::int64_t> maxTurns_;
     engine::Ref<GameLoop> gameLoop_;
+    std::int64_t turnsPlayed_ = 0;
 };
 
 // Registers every layer's types; harmless to call again.
