@@ -124,7 +124,7 @@ protected:
         engine.RunFrame();
     }
     void TypeOnKeypad(const std::string& digits) {
-        for (char digit : digits) Tap(std::string("Panel/Keypad/Key") + digit);
+        for (char digit : digits) Tap(std::string("Dialog/Panel/Keypad/Key") + digit);
     }
 
     engine::test::TemporaryFolder folder;
@@ -149,7 +149,7 @@ TEST_F(LockScreenTest, AWrongCodeShowsItsMessageForTwoSecondsAndTheRightOneUnloc
     TypeOnKeypad("1234");
     EXPECT_EQ(Field().Text(), "1234");
     EXPECT_EQ(Display(), "\u25CF\u25CF\u25CF\u25CF") << "the code is shown masked";
-    Tap("Panel/Keypad/Enter");
+    Tap("Dialog/Panel/Keypad/Enter");
     EXPECT_EQ(Field().Text(), "Wrong passcode");
     EXPECT_EQ(Display(), "Wrong passcode");
     EXPECT_EQ(Field().TargetGraphic->GetColor(), Panel().errorColor);
@@ -166,10 +166,10 @@ TEST_F(LockScreenTest, AWrongCodeShowsItsMessageForTwoSecondsAndTheRightOneUnloc
     EXPECT_EQ(successes, 0);
 
     TypeOnKeypad("52");
-    Tap("Panel/Keypad/Clear");
+    Tap("Dialog/Panel/Keypad/Clear");
     EXPECT_EQ(Field().Text(), "");
     TypeOnKeypad("5271");
-    Tap("Panel/Keypad/Enter");
+    Tap("Dialog/Panel/Keypad/Enter");
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(Field().Text(), "") << "emptied for the next time";
     RunSeconds(1.0);
@@ -199,7 +199,7 @@ TEST_F(LockScreenTest, TheCloseButtonNeverUnlocks) {
 
     TypeOnKeypad("5271");
     EXPECT_EQ(Field().Text(), "5271");
-    Tap("Panel/Keypad/Enter");
+    Tap("Dialog/Panel/Keypad/Enter");
     RunSeconds(1.0);
     EXPECT_TRUE(unlocked.IsCompleted()) << "only the code opens it";
 }
@@ -229,11 +229,11 @@ TEST_F(LockScreenTest, TheConsoleSetsTheCodeOfEveryLockScreenAndNeverShowsIt) {
 
     engine::FrameTask<int> unlocked = Open();
     TypeOnKeypad("5271");
-    Tap("Panel/Keypad/Enter");
+    Tap("Dialog/Panel/Keypad/Enter");
     EXPECT_EQ(Field().Text(), "Wrong passcode") << "the default no longer unlocks";
     RunSeconds(2.1);
     TypeOnKeypad("8642");
-    Tap("Panel/Keypad/Enter");
+    Tap("Dialog/Panel/Keypad/Enter");
     RunSeconds(1.0);
     EXPECT_TRUE(unlocked.IsCompleted());
 }
@@ -243,10 +243,32 @@ TEST_F(LockScreenTest, TheConsoleReadsAndSetsTheTexts) {
     (void)console.Execute(".MessageText \"Back at two o'clock.\"");
     EXPECT_EQ(console.Execute(".TitleText"), "Closed for cleaning");
     const engine::FrameTask<int> shown = Open();
-    EXPECT_EQ(Find("Panel/Title").GetComponent<engine::ui::Label>()->Text, "Closed for cleaning")
+    EXPECT_EQ(Find("Dialog/Panel/Title").GetComponent<engine::ui::Label>()->Text, "Closed for cleaning")
         << "the prompt's empty title leaves it";
-    EXPECT_EQ(Find("Panel/Message").GetComponent<engine::ui::Label>()->Text, "Back at two o'clock.");
+    EXPECT_EQ(Find("Dialog/Panel/Message").GetComponent<engine::ui::Label>()->Text, "Back at two o'clock.");
     EXPECT_THROW((void)console.Execute(".Passcode"), engine::console::CommandArgumentError) << "it cannot be read";
+}
+
+TEST_F(LockScreenTest, TheEditingCallsLeaveAnEmptyFieldAlone) {
+    const engine::FrameTask<int> shown = Open();
+    int changes = 0;
+    Field().OnTextChanged.AddListener([&](const std::string&) { ++changes; });
+    Panel().Backspace();
+    Panel().Clear();
+    EXPECT_EQ(changes, 0);
+
+    Panel().SetInputFieldText("527");
+    EXPECT_EQ(Field().Caret(), 3);
+    EXPECT_EQ(Field().SelectionAnchor(), 3);
+    Panel().ClickKey("1");
+    EXPECT_EQ(Field().Text(), "5271");
+    Panel().Backspace();
+    EXPECT_EQ(Field().Text(), "527");
+    Panel().Clear();
+    EXPECT_EQ(Field().Text(), "");
+    EXPECT_EQ(Field().Caret(), 0);
+    Panel().SetInputFieldText("");
+    EXPECT_EQ(Display(), "");
 }
 
 TEST(PasscodeMatchesTest, ComparesEveryCharacterExactly) {
