@@ -148,7 +148,8 @@ TEST_F(LockScreenTest, AWrongCodeShowsItsMessageForTwoSecondsAndTheRightOneUnloc
 
     TypeOnKeypad("1234");
     EXPECT_EQ(Field().Text(), "1234");
-    EXPECT_EQ(Display(), "\u25CF\u25CF\u25CF\u25CF") << "the code is shown masked";
+    const std::string& mask = Panel().MaskCharacter;
+    EXPECT_EQ(Display(), mask + mask + mask + mask) << "the code is shown masked";
     Tap("Dialog/Panel/Keypad/Enter");
     EXPECT_EQ(Field().Text(), "Wrong passcode");
     EXPECT_EQ(Display(), "Wrong passcode");
