@@ -11,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/window_backend.hpp"
+#include "engine/ui/ui_render_pass.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "foundation/assets/serialized_global_config.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
@@ -73,6 +74,7 @@ Exhibit::Exhibit(ExhibitOptions options) {
     engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
     renderer_ = std::make_unique<engine::RenderSystem>(*engine_);
     ui_ = std::make_unique<engine::ui::UiSystem>(*engine_);
+    engine::ui::InstallUiRenderPass(*renderer_);
     engine::Display& display = renderer_->GetDisplay();
     // The screen switches apply to the window before the first scene loads.
     veltrane::EngineDisplayPlacement placement(display);
