@@ -4,10 +4,10 @@
 // again. With the defaults, a double tap toggles it, and a third quick tap
 // starts a new count.
 //
-// The debug mode is the shared one of the debug objects, read and set
-// through its console command "Debug.IsDebug"; the switch flips it through
-// that command, so it works with whatever the console is told. A missing
-// command or console is logged as an error.
+// The debug mode is the shared one of the debug objects, whose console
+// command "Debug.IsDebug" reads and sets it; the switch flips it through
+// that command, the one public face of the mode. A missing command or
+// console is logged as an error.
 #pragma once
 
 #include <cstdint>
