@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/console/console.hpp"
 #include "engine/log/log.hpp"
 
 namespace veltrane {
@@ -65,7 +66,18 @@ void CommandLineArguments::AddEnvironmentArgsOnce() {
 
 void CommandLineArguments::LogArguments() const {
     engine::Log::Info(fmt::format("{} command line arguments", arguments_.size()));
-    for (std::size_t i = 0; i < arguments_.size(); ++i) engine::Log::Info(fmt::format("[{}]\t{}", i, arguments_[i]));
+    for (std::size_t i = 0; i < arguments_.size(); ++i) {
+        // A console line given with -Exec may carry a secret (the lock screen's
+        // passcode): it is shown as the console shows it, or not at all
+        // before a console exists.
+        const bool consoleLine = i > 0 && SameSwitch(arguments_[i - 1], "-Exec");
+        std::string shown = arguments_[i];
+        if (consoleLine) {
+            const engine::console::Console* console = engine::console::Console::Instance();
+            shown = console ? console->MaskCommandLine(arguments_[i]) : "***";
+        }
+        engine::Log::Info(fmt::format("[{}]\t{}", i, shown));
+    }
 }
 
 bool CommandLineArguments::IsArgumentPresent(std::string_view argName) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/console/console.hpp"
 #include "engine/log/capture_log_sink.hpp"
 
 namespace {
@@ -168,14 +169,39 @@ TEST(CommandLineProcessArguments, ReadingBeforeMainSetsThemIsRefused) {
 TEST(CommandLineLog, ListsTheArgumentsAsTheyAre) {
     engine::LogCapture log;
     CommandLineArguments args(Strings{"program", "-x"});
-    args.AddArguments({"-Exec", "help"});
+    args.AddArguments({"-tuioPort", "3333"});
     args.LogArguments();
     const auto entries = log->Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].message, "2 command line arguments");
-    EXPECT_EQ(entries[1].message, "[0]\t-Exec");
-    EXPECT_EQ(entries[2].message, "[1]\thelp");
+    EXPECT_EQ(entries[1].message, "[0]\t-tuioPort");
+    EXPECT_EQ(entries[2].message, "[1]\t3333");
     EXPECT_EQ(entries[0].level, engine::LogLevel::Information);
+}
+
+struct Vault {
+    static void SetCode(std::string) {}
+    static void DescribeCommands(engine::console::CommandSetBuilder<Vault>& c) {
+        c.Prefix("").WriteOnlyProperty("Code", &Vault::SetCode).SensitiveArguments();
+    }
+};
+
+TEST(CommandLineLog, ConsoleLinesWithSecretsAreMasked) {
+    CommandLineArguments args;
+    args.AddArguments({"-Exec", ".Code 8642", "-Exec", "help"});
+    {
+        engine::LogCapture log;
+        args.LogArguments();
+        EXPECT_FALSE(log->Contains("8642")) << "no console yet: every console line is hidden";
+        EXPECT_TRUE(log->Contains("[1]\t***"));
+    }
+    engine::console::Console console;
+    console.Register<Vault>();
+    engine::LogCapture log;
+    args.LogArguments();
+    EXPECT_FALSE(log->Contains("8642"));
+    EXPECT_TRUE(log->Contains("[1]\t.Code ***"));
+    EXPECT_TRUE(log->Contains("[3]\thelp"));
 }
 
 } // namespace
