@@ -123,6 +123,20 @@ std::string Console::MaskCommandLine(std::string_view line) const {
     return parsed.arguments.empty() ? QuoteArgument(parsed.name) : QuoteArgument(parsed.name) + " ***";
 }
 
+std::string Console::MaskWhileTyping(std::string_view line) const {
+    if (!IsSensitive(line)) return std::string(line);
+    const std::size_t nameStart = line.find_first_not_of(" \t");
+    const std::size_t nameEnd = line.find_first_of(" \t", nameStart);
+    if (nameEnd == std::string_view::npos) return std::string(line);
+    std::string shown(line.substr(0, nameEnd));
+    for (std::size_t i = nameEnd; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) == 0x80) continue; // the rest of a character already masked
+        shown += (c == ' ' || c == '\t') ? static_cast<char>(c) : '*';
+    }
+    return shown;
+}
+
 std::string Console::KeptForm(std::string_view line) const {
     CommandLine parsed;
     if (!FindSensitive(line, &parsed)) return std::string(Trimmed(line));

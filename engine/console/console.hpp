@@ -109,6 +109,10 @@ public:
     // The line as it may be shown: unchanged, or "<name> ***" when it calls
     // a command with sensitive arguments and has any.
     [[nodiscard]] std::string MaskCommandLine(std::string_view line) const;
+    // A line being typed, as the console window shows it: for a command with
+    // secrets, every character after the command's name but the spaces
+    // becomes '*', one for one, so the caret stays where it is.
+    [[nodiscard]] std::string MaskWhileTyping(std::string_view line) const;
     // The line as the history keeps it: trimmed, or "<name> " for a command
     // with sensitive arguments.
     [[nodiscard]] std::string KeptForm(std::string_view line) const;

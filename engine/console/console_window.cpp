@@ -61,8 +61,8 @@ void ConsoleWindow::Redraw() {
         output->SetText(text);
     }
     if (ui::Label* inputLine = InputLine.Get()) {
-        inputLine->RichText = false; // typed text shows as typed
-        inputLine->SetText("> " + now.input);
+        inputLine->RichText = false; // typed text shows as typed, secrets masked
+        inputLine->SetText("> " + (console ? console->MaskWhileTyping(now.input) : now.input));
         ui::TextDecoration caret;
         caret.caret = static_cast<int>(2 + CodePointsBefore(now.input, now.caret));
         inputLine->SetDecoration(caret);

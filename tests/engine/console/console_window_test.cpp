@@ -77,3 +77,24 @@ TEST_F(ConsoleWindowTest, TheToggleKeyOpensItAndTouchesNever) {
 }
 
 } // namespace
+
+namespace {
+
+struct Safe {
+    static void SetCode(std::string) {}
+    static void DescribeCommands(engine::console::CommandSetBuilder<Safe>& c) {
+        c.Prefix("").WriteOnlyProperty("Code", &Safe::SetCode).SensitiveArguments();
+    }
+};
+
+TEST_F(ConsoleWindowTest, ASecretIsMaskedWhileItIsTyped) {
+    console.Register<Safe>();
+    Frame({InputEvent::KeyEvent(InputEventType::KeyDown, Key::Backquote), InputEvent::TextEvent("`"),
+           InputEvent::TextEvent(".Code 86é2")});
+    EXPECT_EQ(inputLabel->Text, "> .Code ****");
+    EXPECT_EQ(inputLabel->Decoration()->caret, 12) << "one mask per character typed";
+    Frame({InputEvent::KeyEvent(InputEventType::KeyDown, Key::Enter)});
+    EXPECT_EQ(outputLabel->Text.find("86"), std::string::npos) << outputLabel->Text;
+}
+
+} // namespace
