@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/texture.hpp"
+#include "engine/log/capture_log_sink.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -237,6 +238,22 @@ TEST_F(PopupDialogTest, ASecondOpeningOfTheSameDialogFailsAtOnceAndLeavesTheFirs
     Tap(RectOf(*dialog.spawnedButtons.front()));
     RunUntilDone(first);
     EXPECT_EQ(first.GetResult(), 0);
+}
+
+TEST_F(PopupDialogTest, OpeningWithoutWaitingLogsAFailureInsteadOfRaisingIt) {
+    auto log = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(log);
+    dialog.DisplayDialog("Did you know?", "Fact", 20.0f);
+    dialog.DisplayDialog("Did you know?", "Fact again", 20.0f); // this window is busy
+    engine::Log::RemoveSink(log);
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries().front().level, engine::LogLevel::Error);
+    EXPECT_NE(log->Entries().front().message.find("NotSupported"), std::string::npos) << log->Entries().front().message;
+    WaitForFade();
+    EXPECT_EQ(dialog.MessageText->Text, "Fact");
+    dialog.Cancel();
+    RunFrames(30);
+    EXPECT_FALSE(dialog.IsOpen());
 }
 
 TEST_F(PopupDialogTest, ACancelledDialogStaysUntilAnsweredThenEndsCancelledAndWorksAgain) {
