@@ -13,11 +13,12 @@
 // --template draws the named templates instead (a cut-out of each, or its
 // scene when it has a camera) to <out>/<name>.png: for looking at a model
 // while it is being made.
-// Needs a display server; on a machine without one:
-//   xvfb-run -s "-screen 0 1280x1024x24" coralind_icons
+// Draws in a hidden window: on a machine without a display server it starts
+// a private Xvfb of its own (scripts/setup.sh installs it).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/render/virtual_display.hpp"
 #include "game/exhibit.hpp"
 #include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/animal.hpp"
@@ -77,6 +79,15 @@ std::string CardStem(const engine::Asset& card) {
     return name;
 }
 
+// A private X server when there is no display server to draw on.
+std::optional<engine::VirtualDisplay> PrivateDisplayIfNeeded() {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return std::nullopt;
+    std::string why;
+    std::optional<engine::VirtualDisplay> display = engine::VirtualDisplay::Start(1280, 1024, why);
+    if (!display) std::fprintf(stderr, "No display server, and no virtual one: %s\n", why.c_str());
+    return display;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,13 +102,12 @@ int main(int argc, char** argv) {
     const auto report = library.LoadDirectory(options.content);
     for (const std::string& error : report.errors) std::fprintf(stderr, "%s\n", error.c_str());
 
+    const std::optional<engine::VirtualDisplay> display = PrivateDisplayIfNeeded();
     std::unique_ptr<coralind::icons::IconStudio> studio;
     try {
         studio = std::make_unique<coralind::icons::IconStudio>(options.size, 2);
     } catch (const engine::NotSupportedError& e) {
-        std::fprintf(stderr, "coralind_icons needs a display server: %s\n"
-                             "Without one: xvfb-run -s \"-screen 0 1280x1024x24\" coralind_icons\n",
-                     e.what());
+        std::fprintf(stderr, "coralind_icons needs a window to draw in: %s\n", e.what());
         return 3;
     }
     fs::create_directories(options.out);

@@ -341,7 +341,7 @@ void BuildHermitCrab(MeshBuilder& mesh, const ModelSettings& s, float time) {
             const float splay = glm::radians(50.0f + 28.0f * static_cast<float>(i));
             const glm::vec3 out = glm::normalize(glm::vec3(side * std::sin(splay), 0.0f, std::cos(splay)));
             const float step = 0.02f * std::sin(1.5f * time + static_cast<float>(i) * 1.7f + side);
-            AddWalkingLeg(mesh, s, {body + glm::vec3(side * 0.04f, -0.02f, -0.01f * i), out, 0.13f, 0.015f, 0.22f + step, false}, crabPaint);
+            AddWalkingLeg(mesh, s, {body + glm::vec3(side * 0.04f, -0.02f, -0.01f * i), out, 0.2f, 0.015f, 0.12f + step, false}, crabPaint);
         }
         const glm::vec3 base = body + glm::vec3(side * 0.02f, 0.035f, 0.045f);
         const glm::vec3 look = glm::normalize(glm::vec3(side * 0.2f, 0.8f, 0.6f));
@@ -434,7 +434,8 @@ void BuildPrawn(MeshBuilder& mesh, const ModelSettings& s, float time) {
     const auto bodyPaint = [&](const SurfacePoint& p) {
         const float stripe = glm::smoothstep(0.82f, 0.98f, std::sin((p.position.y * 1.6f + p.position.z) * 95.0f));
         const float belly = 1.0f - Topside(p.outward, 0.5f);
-        return Blend(Blend(body, lines, stripe * 0.75f), Shade(body, 0.2f), belly * 0.5f);
+        const glm::vec4 c = Blend(Blend(body, lines, stripe * 0.75f), Shade(body, 0.2f), belly * 0.5f);
+        return Blend(c, spots, Spots(p.position, 0.025f, 0.004f, s.seed) * 0.8f); // fine yellow and blue speckles
     };
     // The body, humped, thinner than it is tall.
     std::vector<glm::vec3> spine;

@@ -87,7 +87,7 @@ void AddFinSheet(MeshBuilder& mesh, const ModelSettings& s, const FishPlan& plan
         const float u = glm::mix(fin.from, fin.to, a);
         const glm::vec3 up = body.Up(u) * upSign;
         const float h = plan.section(u).y;
-        float shape = std::pow(std::sin(glm::pi<float>() * a), 0.55f);
+        float shape = std::pow(std::max(0.0f, std::sin(glm::pi<float>() * a)), 0.55f); // sin(pi) is a hair below 0
         if (fin.notch > 0.0f) shape *= 1.0f - fin.notch * std::exp(-std::pow((a - 0.5f) / 0.12f, 2.0f));
         const glm::vec3 base = body.Centre(u) + up * (h * 0.9f);
         return base + (up - body.Tangent(u) * fin.sweep) * (fin.height * shape * v);

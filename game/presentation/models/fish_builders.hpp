@@ -4,17 +4,17 @@
 // Time sends a swimming wave down the body (up and down for the dolphin)
 // and beats the side fins.
 //
-//   Shanny    0.55 long, propped on its side fins; pivot on the floor.
+//   Shanny    0.65 long, propped on its side fins; pivot on the floor.
 //             Palette: back, belly, blotches, fins.
-//   Conger    2.6 long, grey, lying in a gentle S on the floor; pivot on the
+//   Conger    2.5 long, grey, lying in a gentle S on the floor; pivot on the
 //             floor. Same palette.
 //   Moray     2.2 long, dark with pale spots, head raised and mouth open;
 //             pivot on the floor. Same palette.
 //   Grouper   1.6 long, deep-bodied and blotched; pivot at the middle of
 //             the body (it hovers). Same palette.
-//   Catshark  1.4 long, sandy with small dark spots, resting on the floor;
+//   Catshark  1.6 long, sandy with small dark spots, resting on the floor;
 //             pivot on the floor. Same palette.
-//   Dolphin   2.8 long, grey above and pale below, beaked, with flukes;
+//   Dolphin   3.1 long, grey above and pale below, beaked, with flukes;
 //             pivot at the middle of the body. Same palette.
 #pragma once
 

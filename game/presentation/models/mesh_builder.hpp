@@ -35,6 +35,13 @@ public:
     // The quad a-b-c-d (corners in order round its edge) as two triangles.
     void AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const glm::vec3& outward);
 
+    // Whether parts ask their painters for colours. A model posed again
+    // keeps the colours of its first build (they stay on the skin as it
+    // moves, and the noise behind them is the costly part), so it turns
+    // painting off; the vertices then get a placeholder colour.
+    void SetPainting(bool painting) noexcept { painting_ = painting; }
+    [[nodiscard]] bool Painting() const noexcept { return painting_; }
+
     [[nodiscard]] Mark Here() const noexcept { return {VertexCount(), data_.indices.size()}; }
     [[nodiscard]] std::uint32_t VertexCount() const noexcept { return static_cast<std::uint32_t>(data_.positions.size()); }
     [[nodiscard]] glm::vec3& Position(std::uint32_t vertex) { return data_.positions[vertex]; }
@@ -56,6 +63,7 @@ public:
 
 private:
     engine::MeshData data_;
+    bool painting_ = true;
 };
 
 } // namespace project::presentation

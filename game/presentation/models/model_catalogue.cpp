@@ -63,8 +63,10 @@ engine::MeshData BuildModel(const ModelSettings& settings, float time) {
     return builder.Finish();
 }
 
-void BuildModelInto(const ModelSettings& settings, float time, MeshBuilder& builder, engine::MeshData& out) {
+void BuildModelInto(const ModelSettings& settings, float time, MeshBuilder& builder, engine::MeshData& out, bool paint) {
+    builder.SetPainting(paint);
     Build(settings, time, builder);
+    builder.SetPainting(true);
     builder.FinishInto(out);
 }
 

@@ -14,8 +14,10 @@ namespace project::presentation {
 // resting pose; kinds that do not move ignore it).
 [[nodiscard]] engine::MeshData BuildModel(const ModelSettings& settings, float time = 0.0f);
 // The same into `out`, reusing the memory of `builder` and `out`: for
-// models posed every frame.
-void BuildModelInto(const ModelSettings& settings, float time, MeshBuilder& builder, engine::MeshData& out);
+// models posed every frame. With `paint` false the colours are left as
+// placeholders (see MeshBuilder::SetPainting); the vertices come in the same
+// order at every time, so the colours of another pose fit them.
+void BuildModelInto(const ModelSettings& settings, float time, MeshBuilder& builder, engine::MeshData& out, bool paint = true);
 
 // Whether the kind's pose changes with time.
 [[nodiscard]] bool KindMoves(ModelKind kind) noexcept;

@@ -37,6 +37,11 @@ void AddFan(MeshBuilder& mesh, std::uint32_t first, int sides, std::uint32_t tip
     }
 }
 
+// The colour `paint` gives `point`, or a placeholder when the builder is not painting.
+glm::vec4 ColourOf(const MeshBuilder& mesh, const Painter& paint, const SurfacePoint& point) {
+    return mesh.Painting() ? paint(point) : glm::vec4(1.0f);
+}
+
 } // namespace
 
 Painter Solid(const glm::vec4& colour) {
@@ -73,7 +78,7 @@ void AddTube(MeshBuilder& mesh, std::span<const TubeRing> rings, int sides, cons
             const float angle = around * glm::two_pi<float>();
             const glm::vec3 p = RingPoint(all[i], angle);
             const glm::vec3 out = SafeNormalize(p - all[i].centre, all[i].up);
-            mesh.AddVertex(p, paint({p, out, along[i], around}), {around, along[i]});
+            mesh.AddVertex(p, ColourOf(mesh, paint, {p, out, along[i], around}), {around, along[i]});
         }
     const auto at = [&](std::size_t i, int j) { return first + static_cast<std::uint32_t>(i * sides + (j % sides)); };
     for (std::size_t i = 0; i + 1 < all.size(); ++i)
@@ -88,7 +93,7 @@ void AddTube(MeshBuilder& mesh, std::span<const TubeRing> rings, int sides, cons
         const float mean = (r.width + r.height) * 0.5f;
         const float reach = kind == TubeEnd::Pointed ? mean : mean * 0.45f;
         const glm::vec3 p = r.centre + out * reach;
-        const std::uint32_t tip = mesh.AddVertex(p, paint({p, out, tipAlong, 0.0f}), {0.5f, tipAlong});
+        const std::uint32_t tip = mesh.AddVertex(p, ColourOf(mesh, paint, {p, out, tipAlong, 0.0f}), {0.5f, tipAlong});
         AddFan(mesh, at(ringIndex, 0), sides, tip, out);
     };
     closeEnd(start, all.front(), startOut, 0, 0.0f);
@@ -131,7 +136,7 @@ void AddBlob(MeshBuilder& mesh, const glm::vec3& centre, const glm::mat3& axes, 
     const auto addPoint = [&](const glm::vec3& d, float along, float around) {
         const glm::vec3 p = place(d);
         const glm::vec3 out = SafeNormalize(axes * (d / glm::max(radii, glm::vec3(1e-6f))), axes[1]);
-        return mesh.AddVertex(p, paint({p, out, along, around}), {around, along});
+        return mesh.AddVertex(p, ColourOf(mesh, paint, {p, out, along, around}), {around, along});
     };
     const std::uint32_t bottom = addPoint({0.0f, -1.0f, 0.0f}, 0.0f, 0.0f);
     const std::uint32_t first = mesh.VertexCount();
@@ -163,11 +168,21 @@ void AddSheet(MeshBuilder& mesh, int columns, int rows, const std::function<glm:
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     const float du = 1.0f / static_cast<float>(columns), dv = 1.0f / static_cast<float>(rows);
-    // The front's direction at (u, v), from the sheet's own derivatives.
-    const auto facing = [&](float u, float v) {
-        const float u0 = std::max(u - du * 0.5f, 0.0f), u1 = std::min(u + du * 0.5f, 1.0f);
-        const float v0 = std::max(v - dv * 0.5f, 0.0f), v1 = std::min(v + dv * 0.5f, 1.0f);
-        return glm::cross(at(u1, v) - at(u0, v), at(u, v1) - at(u, v0));
+    // Every point placed once; the front's direction comes from the grid's
+    // neighbours (one-sided at the edges).
+    std::vector<glm::vec3> grid(static_cast<std::size_t>((rows + 1) * (columns + 1)));
+    const auto point = [&](int r, int c) -> glm::vec3& { return grid[static_cast<std::size_t>(r * (columns + 1) + c)]; };
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) point(r, c) = at(static_cast<float>(c) * du, static_cast<float>(r) * dv);
+    const auto facingAt = [&](int r, int c) {
+        const glm::vec3 alongU = point(r, std::min(c + 1, columns)) - point(r, std::max(c - 1, 0));
+        const glm::vec3 alongV = point(std::min(r + 1, rows), c) - point(std::max(r - 1, 0), c);
+        return glm::cross(alongU, alongV);
+    };
+    const auto facingOfCell = [&](int r, int c) {
+        const glm::vec3 alongU = (point(r, c + 1) - point(r, c)) + (point(r + 1, c + 1) - point(r + 1, c));
+        const glm::vec3 alongV = (point(r + 1, c) - point(r, c)) + (point(r + 1, c + 1) - point(r, c + 1));
+        return glm::cross(alongU, alongV);
     };
     for (int sideIndex = 0; sideIndex < 2; ++sideIndex) {
         const float sign = sideIndex == 0 ? 1.0f : -1.0f;
@@ -175,16 +190,14 @@ void AddSheet(MeshBuilder& mesh, int columns, int rows, const std::function<glm:
         for (int r = 0; r <= rows; ++r)
             for (int c = 0; c <= columns; ++c) {
                 const float u = static_cast<float>(c) * du, v = static_cast<float>(r) * dv;
-                const glm::vec3 p = at(u, v);
-                const glm::vec3 out = SafeNormalize(facing(u, v) * sign, glm::vec3(0.0f, sign, 0.0f));
-                mesh.AddVertex(p, paint({p, out, v, u}), {u, v});
+                const glm::vec3& p = point(r, c);
+                const glm::vec3 out = SafeNormalize(facingAt(r, c) * sign, glm::vec3(0.0f, sign, 0.0f));
+                mesh.AddVertex(p, ColourOf(mesh, paint, {p, out, v, u}), {u, v});
             }
         const auto index = [&](int r, int c) { return first + static_cast<std::uint32_t>(r * (columns + 1) + c); };
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) {
-                const float u = (static_cast<float>(c) + 0.5f) * du, v = (static_cast<float>(r) + 0.5f) * dv;
-                mesh.AddQuad(index(r, c), index(r, c + 1), index(r + 1, c + 1), index(r + 1, c), facing(u, v) * sign);
-            }
+            for (int c = 0; c < columns; ++c)
+                mesh.AddQuad(index(r, c), index(r, c + 1), index(r + 1, c + 1), index(r + 1, c), facingOfCell(r, c) * sign);
     }
 }
 

@@ -44,6 +44,7 @@ struct OctopusShape {
     float Papillae = 0.3f;       // skin bumps on the mantle
     float MotionAmount = 1.0f;   // scales the idle movement of the arms and mantle
 
+    friend bool operator==(const OctopusShape&, const OctopusShape&) = default;
     static void Describe(engine::TypeBuilder<OctopusShape>& t);
 };
 
@@ -63,6 +64,8 @@ struct ModelSettings {
     // `base` segments scaled by the detail, never fewer than 3.
     [[nodiscard]] int Segments(int base) const noexcept;
     [[nodiscard]] int CountOr(int fallback) const noexcept { return count > 0 ? count : fallback; }
+
+    friend bool operator==(const ModelSettings&, const ModelSettings&) = default;
 };
 
 } // namespace project::presentation

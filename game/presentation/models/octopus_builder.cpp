@@ -76,13 +76,13 @@ void AddArm(MeshBuilder& mesh, const ModelSettings& s, const Skin& skin, const A
 
     std::vector<glm::vec3> points;
     points.reserve(static_cast<std::size_t>(steps) + 1);
-    glm::vec3 p = out * 0.085f + glm::vec3(0.0f, 0.05f, 0.0f);
+    glm::vec3 p = out * 0.085f + glm::vec3(0.0f, 0.03f, 0.0f);
     for (int k = 0; k <= steps; ++k) {
         const float u = static_cast<float>(k) / static_cast<float>(steps);
         points.push_back(p);
         // The tip's roll: its turning grows towards the tip, like a spiral.
         const float roll = curlNow * 4.2f * std::pow(glm::smoothstep(0.45f, 1.0f, u), 2.0f);
-        float pitch = glm::radians(52.0f) * (1.0f - glm::smoothstep(0.0f, 0.32f, u)); // down, then along the floor
+        float pitch = glm::radians(68.0f) * (1.0f - glm::smoothstep(0.05f, 0.42f, u)); // down, then along the floor
         pitch -= arm.lift * glm::radians(55.0f) * glm::smoothstep(0.12f, 0.55f, u);
         pitch -= roll * std::cos(arm.curlTilt);
         pitch -= motion * 0.1f * (1.0f + std::sin(0.6f * time + arm.phase * 1.3f)) * glm::smoothstep(0.25f, 0.75f, u);

@@ -33,13 +33,26 @@ void ProceduralModel::Build(float time) {
         mesh_->SetName(GetName());
     }
     try {
-        BuildModelInto(Settings(), time, builder_, scratch_);
+        const ModelSettings settings = Settings();
+        const bool repaint = colours_.empty() || !(settings == built_);
+        BuildModelInto(settings, time, builder_, scratch_, repaint);
+        if (repaint) {
+            colours_ = scratch_.colors;
+            built_ = settings;
+        } else if (colours_.size() == scratch_.colors.size()) {
+            scratch_.colors = colours_;
+        } else {
+            // A pose with other vertices than the painted one: paint it afresh.
+            BuildModelInto(settings, time, builder_, scratch_, true);
+            colours_ = scratch_.colors;
+        }
         mesh_->SwapData(scratch_);
     } catch (const engine::Error& e) {
         // A bad setting in one model must not take the scene down with it.
         engine::Log::Error(fmt::format("[ProceduralModel] '{}' could not build its {}: {}", GetName(), engine::EnumName(Kind), e.what()),
                            this);
         scratch_.Clear();
+        colours_.clear();
         mesh_->SetData({});
     }
     engine::MeshRenderer& renderer = RendererOfObject();

@@ -12,7 +12,9 @@
 // picture (the sand) get it through the renderer's property block.
 //
 // Models whose kind moves are posed again by ModelIdleMotion; anything else
-// may call Build(time) too.
+// may call Build(time) too. A pose with unchanged settings keeps the colours
+// of the build before it, so markings stay on the skin as it moves and only
+// the shape is worked out again.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<engine::Mesh> mesh_;
     MeshBuilder builder_;
     engine::MeshData scratch_;
+    ModelSettings built_;              // what the mesh's colours were painted for
+    std::vector<glm::vec4> colours_;
 };
 
 } // namespace project::presentation

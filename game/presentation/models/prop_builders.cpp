@@ -133,7 +133,7 @@ void BuildSun(MeshBuilder& mesh, const ModelSettings& s) {
 void BuildOilSlick(MeshBuilder& mesh, const ModelSettings& s) {
     ModelRandom random(s.seed);
     const glm::vec4 oil = s.Colour(0, Rgb(0x0D0D10));
-    const glm::vec4 sheen[3] = {s.Colour(1, Rgb(0x4A2A6E)), s.Colour(2, Rgb(0x1E5A48)), s.Colour(3, Rgb(0x6A5A1E))};
+    const glm::vec4 sheen[3] = {s.Colour(1, Rgb(0x6A3A9A)), s.Colour(2, Rgb(0x2A8A68)), s.Colour(3, Rgb(0x9A8A2A))};
     const int count = s.CountOr(6);
     for (int i = 0; i < count; ++i) {
         const glm::vec3 centre(random.Range(-0.8f, 0.8f), 0.01f, random.Range(-0.8f, 0.8f));
@@ -145,7 +145,7 @@ void BuildOilSlick(MeshBuilder& mesh, const ModelSettings& s) {
                                                                 std::max(radii.x, radii.z));
             const float film = 0.5f + 0.5f * std::sin(FractalNoise(p.position * 5.0f, s.seed + 9u, 2) * 9.0f);
             const glm::vec4 rainbow = Blend(Blend(sheen[0], sheen[1], film), sheen[2], std::max(0.0f, film * 2.0f - 1.0f));
-            return Blend(oil, rainbow, edge * 0.8f + 0.15f * film * Topside(p.outward));
+            return Blend(oil, rainbow, edge * 0.6f + 0.18f * film * Topside(p.outward));
         };
         AddBlob(mesh, centre, glm::mat3(1.0f), radii, s.Segments(28), s.Segments(6), paint, shape);
     }

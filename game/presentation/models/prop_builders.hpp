@@ -1,7 +1,7 @@
 // Builders of the things the event pictures show. Facing +z, pivot at the
 // middle of the base unless said otherwise.
 //
-//   Boat      a small patrol boat 1.7 long with a cabin, a mast, a flag and
+//   Boat      a small patrol boat 2 long with a cabin, a mast, a flag and
 //             a blue lamp; pivot at the waterline. Palette: hull, stripe,
 //             antifouling, cabin.
 //   GhostNet  a lost net draped over a mound of size = (width, height,

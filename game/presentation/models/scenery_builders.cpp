@@ -187,7 +187,9 @@ void BuildSeaSurface(MeshBuilder& mesh, const ModelSettings& s, float time) {
     const auto paint = [&](const SurfacePoint& p) {
         const float t = wave > 0.0f ? p.position.y / wave : 0.0f;
         glm::vec4 c = Blend(deep, crest, t * 0.5f + 0.5f);
-        const float froth = glm::smoothstep(0.55f, 0.85f, t) * (0.6f + 0.4f * ValueNoise(p.position * 3.0f, s.seed + 1u));
+        // Only rough water breaks into foam, on its crests.
+        const float rough = glm::smoothstep(0.3f, 1.2f, wave);
+        const float froth = rough * glm::smoothstep(0.3f, 0.65f, t) * (0.55f + 0.45f * ValueNoise(p.position * 3.0f, s.seed + 1u));
         return Blend(c, foam, froth);
     };
     AddSheet(mesh, s.Segments(64), s.Segments(64), at, paint);

@@ -23,7 +23,8 @@
 //               Palette: the beam's colour (alpha: its strength). UV.y is 0
 //               at the surface and 1 at the bottom.
 //   SeaSurface  rolling water over size = (width, wave height, depth),
-//               moving with time. Palette: deep, crest, foam.
+//               moving with time; waves higher than about half a unit break
+//               into foam on their crests. Palette: deep, crest, foam.
 #pragma once
 
 #include "game/presentation/models/mesh_builder.hpp"

@@ -78,7 +78,7 @@ void BuildQueenScallop(MeshBuilder& mesh, const ModelSettings& s, float time) {
             const float rib = 0.006f * std::cos(a * 19.0f) * std::sqrt(v);
             const glm::vec3 flat(std::sin(a) * reach, 0.0f, std::cos(a) * reach);
             // Highest a third of the way out, back down to the rim so the valves meet.
-            const float height = dome * kRadius * 0.36f * std::pow(std::sin(glm::pi<float>() * v), 0.7f) * (1.0f - 0.25f * v) + rib;
+            const float height = dome * kRadius * 0.36f * std::pow(std::max(0.0f, std::sin(glm::pi<float>() * v)), 0.7f) * (1.0f - 0.25f * v) + rib;
             const glm::vec3 p = hinge + flat + glm::vec3(0.0f, height, 0.0f);
             return glm::rotateX(p - hinge, -lift) + hinge;
         };
