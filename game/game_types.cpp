@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.hpp"
 #include "game/platform/autoplayer.hpp"
+#include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/register_game_loop_types.hpp"
 #include "game/rules/register_rules_types.hpp"
 #include "game/ui/register_screen_types.hpp"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterRulesTypes();
     RegisterUiTypes();
     RegisterScreenTypes();
+    RegisterPresentationTypes();
     RegisterGameLoopTypes();
     engine::TypeRegistry::Instance().Register<Autoplayer>("project");
 }
