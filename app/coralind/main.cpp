@@ -2,9 +2,12 @@
 // loop until it is asked to quit (window closed, SIGINT/SIGTERM, the frame
 // count of --frames or the turn count of --turns reached). With --autoplay
 // the log goes to standard output, so a run's record can be piped on.
+// --screenshot FILE renders --frames frames (60 by default) in a hidden
+// window and writes the last one as a PNG.
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/render/virtual_display.hpp"
 #include "engine/log/default_log_sinks.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
@@ -49,6 +53,14 @@ int main(int argc, char** argv) {
         engine::Log::InstallDefaultSinks(sinks);
     }
 
+    // A screenshot needs pixels: without a display server it draws on a
+    // private Xvfb, which stops with this process.
+    const bool needsVirtualDisplay = options.screenshot && !options.headless && !coralind::DisplayAvailable();
+    std::string why;
+    const std::optional<engine::VirtualDisplay> virtualDisplay =
+        needsVirtualDisplay ? engine::VirtualDisplay::Start(1920, 1080, why) : std::nullopt;
+    if (needsVirtualDisplay && !virtualDisplay)
+        engine::Log::Warning(fmt::format("No display server for the screenshot: {}", why));
     if (!options.headless && !coralind::DisplayAvailable()) {
         engine::Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are not set); running headless.");
         options.headless = true;
