@@ -14,7 +14,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/prefs/preferences.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/virtual_display.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -22,6 +21,7 @@
 #include "game/exhibit.hpp"
 #include "game/rules/game_loop.hpp"
 #include "game/ui/popup_dialog.hpp"
+#include "moved_preferences.hpp"
 #include "engine/log/scoped_test_files.hpp"
 
 namespace {
@@ -82,20 +82,6 @@ Region Measure(const engine::CapturedImage& image, const PixelRect& r) {
             static_cast<float>(std::sqrt(std::max(0.0, squares / n - mean * mean)))};
 }
 
-// Points the shared preferences at another file for one scope.
-class PreferencesMovedTo {
-public:
-    explicit PreferencesMovedTo(const std::filesystem::path& file) : previous_(engine::Preferences::Shared().Path()) {
-        engine::Preferences::Shared().Open(file);
-    }
-    ~PreferencesMovedTo() { engine::Preferences::Shared().Open(previous_); }
-    PreferencesMovedTo(const PreferencesMovedTo&) = delete;
-    PreferencesMovedTo& operator=(const PreferencesMovedTo&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 const RectTransform& RectOf(const engine::SceneObject& root, const char* path) {
     const engine::SceneObject* found = root.Find(path);
     if (!found) throw std::runtime_error(std::string("the dialog has no ") + path);
@@ -111,7 +97,7 @@ TEST(ExhibitWindowedTest, TheResetDialogShowsOverTheReefWithItsPanelAndTextInPla
 
     // A visitor who has seen the guide, so the only dialog is the one opened here.
     engine::test::TemporaryFolder home;
-    const PreferencesMovedTo preferences(home / "preferences.json");
+    const game_test::MovedPreferences preferences(home / "preferences.json");
     project::GameLoop::SetHasSeenGameplayGuide(true);
 
     project::ExhibitOptions options;
