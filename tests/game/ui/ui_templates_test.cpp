@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,9 @@ struct DialogCase {
     int answer;
     const char* shownTitle;
 };
+
+// Names the case in a failure, in place of its bytes.
+void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 
 class UiDialogTemplates : public UiTemplateTest, public ::testing::WithParamInterface<DialogCase> {};
 
