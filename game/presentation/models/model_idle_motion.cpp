@@ -11,6 +11,9 @@ void ModelIdleMotion::OnStart() { clock_ = Phase; }
 void ModelIdleMotion::OnUpdate() {
     engine::Engine* engine = GetEngine();
     if (!engine) return;
+    // Headless nothing is drawn, and posing is by far the costliest work of
+    // an unattended run's frame.
+    if (engine->IsHeadless()) return;
     const engine::Time& time = engine->GetTime();
     Advance(static_cast<float>(UseUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime()));
 }

@@ -2,7 +2,7 @@
 // curl and uncurl, fins and tails that beat, antennae that sway. Every frame
 // it poses the model again at its own clock, which runs at Speed times the
 // game's time from Phase seconds on; a model whose kind does not move is
-// left alone.
+// left alone. A headless engine draws nothing, so there it poses nothing.
 //
 // Posing rebuilds the model's mesh, a few thousand vertices: cheap for the
 // handful of animals on screen, not meant for every rock of a reef. Set
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] float PoseTime() const noexcept { return poseTime_; }
     // Advances this motion by `deltaTime` seconds of its own clock and
     // poses the model when the interval has passed; what OnUpdate does with
-    // the frame's time.
+    // the frame's time when the engine draws.
     void Advance(float deltaTime);
 
     void OnStart() override;

@@ -71,17 +71,20 @@ TEST_F(ProceduralModelTest, IdleMotionPosesMovingKindsAndKeepsTheirMarkingsInPla
     auto* motion = octopus.AddComponent<ModelIdleMotion>();
     motion->Phase = 2.0f;
     const engine::Mesh& mesh = *octopus.GetComponent<ProceduralModel>()->GetMesh();
+    const std::uint64_t version = mesh.Version();
     const engine::MeshData rest = mesh.Data();
-    for (int i = 0; i < 30; ++i) engine.RunFrame();
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    EXPECT_EQ(mesh.Version(), version) << "a headless engine draws nothing, so nothing is posed";
+    for (int i = 0; i < 30; ++i) motion->Advance(1.0f / 60.0f);
     EXPECT_GT(motion->PoseTime(), 2.0f) << "its own clock starts at the phase";
     EXPECT_NE(mesh.Data().positions, rest.positions) << "the arms have moved";
     EXPECT_EQ(mesh.Data().colors, rest.colors) << "the skin's blotches move with the skin";
 
     engine::SceneObject& rock = Live(ModelKind::Rock);
-    rock.AddComponent<ModelIdleMotion>();
-    const std::uint64_t version = rock.GetComponent<ProceduralModel>()->GetMesh()->Version();
-    for (int i = 0; i < 5; ++i) engine.RunFrame();
-    EXPECT_EQ(rock.GetComponent<ProceduralModel>()->GetMesh()->Version(), version) << "a rock is not rebuilt for nothing";
+    auto* still = rock.AddComponent<ModelIdleMotion>();
+    const std::uint64_t rockVersion = rock.GetComponent<ProceduralModel>()->GetMesh()->Version();
+    for (int i = 0; i < 5; ++i) still->Advance(1.0f / 60.0f);
+    EXPECT_EQ(rock.GetComponent<ProceduralModel>()->GetMesh()->Version(), rockVersion) << "a rock is not rebuilt for nothing";
 }
 
 TEST_F(ProceduralModelTest, ChangedSettingsArePaintedAfresh) {
