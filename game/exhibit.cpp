@@ -14,6 +14,8 @@
 #include "engine/ui/ui_render_pass.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "foundation/assets/serialized_global_config.hpp"
+#include "foundation/collections/enumerable_extensions.hpp"
+#include "foundation/collections/random_source.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
 #include "foundation/commandline/display_extensions.hpp"
 #include "foundation/commandline/engine_display_placement.hpp"
@@ -106,7 +108,12 @@ Exhibit::Exhibit(ExhibitOptions options) {
         veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
         throw;
     }
-    // The game starts at the first frame, so both of these still count for it.
+    // The game starts at the first frame, so all of these still count for it.
+    if (options.seed) {
+        replacedSharedRandom_ = veltrane::extensions::EnumerableExtensions::SetRandom(
+            std::make_unique<veltrane::RandomSource>(static_cast<std::uint32_t>(*options.seed)));
+        sharedRandomReplaced_ = true;
+    }
     if (options.seed)
         for (GameLoop* loop : engine_->Scenes().FindObjectsByType<GameLoop>(true)) {
             loop->RandomSeed = false;
@@ -129,6 +136,7 @@ Exhibit::~Exhibit() {
     engine_.reset();
     veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
     assets_.reset();
+    if (sharedRandomReplaced_) veltrane::extensions::EnumerableExtensions::SetRandom(std::move(replacedSharedRandom_));
 }
 
 bool Exhibit::IsHeadless() const noexcept { return engine_->IsHeadless(); }

@@ -37,6 +37,10 @@ class TerminalConsole;
 } // namespace console
 } // namespace engine
 
+namespace veltrane {
+class IRandomSource;
+}
+
 namespace project {
 
 class GameLoop;
@@ -56,7 +60,9 @@ struct ExhibitOptions {
     bool terminalConsole = true;
     std::string mainScene = "main";
     // Every game starts from this seed (the game loop's RandomSeed off, Seed
-    // set); none keeps the scene's setting.
+    // set), and the process's shared random source, which puts cards back
+    // into the deck, is seeded from it too, so that a run repeats exactly;
+    // none keeps the scene's setting.
     std::optional<std::int32_t> seed;
     // A built-in player presses the buttons (game/platform/autoplayer.hpp);
     // its own choices are seeded from `seed` when one is given.
@@ -96,6 +102,9 @@ private:
     std::unique_ptr<engine::ui::UiSystem> ui_;
     std::unique_ptr<engine::console::Console> console_;
     std::unique_ptr<engine::console::TerminalConsole> terminal_;
+    // The shared random source this run replaced, put back when it ends.
+    std::unique_ptr<veltrane::IRandomSource> replacedSharedRandom_;
+    bool sharedRandomReplaced_ = false;
     std::optional<std::int64_t> maxTurns_;
     engine::Ref<GameLoop> gameLoop_;
     std::int64_t turnsPlayed_ = 0;
