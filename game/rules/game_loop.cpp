@@ -142,6 +142,7 @@ void GameLoop::SetHasSeenGameplayGuide(bool seen) {
 
 engine::FrameTask<void> GameLoop::ResetGame() {
     const std::uint64_t ticket = ++resetTicket_;
+    deckPending_ = true;
     // An older reset that is still building its game stops at its next wait.
     if (resetCancel_) resetCancel_->Cancel();
     if (GameLoopCancel) GameLoopCancel->Cancel();
@@ -181,6 +182,9 @@ engine::FrameTask<void> GameLoop::InitializeGameState(engine::CancellationToken 
     GameState->Population = 10.0f;
     GameState->SeedDeck();
     GameState->Shuffle();
+    for (const cards::Card* card : cardsForNextDeck_) GameState->EnqueueCard(*card);
+    cardsForNextDeck_.clear();
+    deckPending_ = false;
     co_await ChangeOctopusAsync(false, std::move(cancellationToken));
 }
 
@@ -220,13 +224,13 @@ engine::FrameTask<void> GameLoop::LockScreenPromptAsync() {
 // --- console ------------------------------------------------------------------------------
 
 void GameLoop::EnqueueCard(const std::string& name) {
-    if (!GameState) throw engine::InvalidOperationError("No game has started yet, so there is no deck to put a card on");
     const cards::Card* card = ::project::GameState::Search(name);
     if (!card) {
         engine::Log::Info("No card found with name " + name);
         return;
     }
-    GameState->EnqueueCard(*card);
+    if (deckPending_) cardsForNextDeck_.push_back(card);
+    else GameState->EnqueueCard(*card);
     engine::Log::Info("Adding card " + card->GetName() + " to start of deck");
 }
 

@@ -183,8 +183,10 @@ public:
     void ChangeOctopus(bool dead);
 
     // Puts the first card whose name contains `name` (any letter case) on
-    // top of the deck, or logs that none matched. Throws
-    // InvalidOperationError before the first game exists.
+    // top of the deck, or logs that none matched. Before the first game, or
+    // while a reset is building the next one, the card goes on top of the
+    // deck that is about to be dealt (a start-up script can choose the first
+    // card this way).
     void EnqueueCard(const std::string& name);
 
     // Clamps health into [0, 20] and population into [0, 10], and raises
@@ -252,6 +254,10 @@ private:
     // Stops the game building of a reset that a newer one has overtaken.
     std::optional<engine::CancellationSource> resetCancel_;
     bool buildingGame_ = false;
+    // True from the start of a reset until its deck is shuffled; cards
+    // enqueued meanwhile wait for that deck, last one on top.
+    bool deckPending_ = true;
+    std::vector<const cards::Card*> cardsForNextDeck_;
     std::int64_t turnsPlayed_ = 0;
 };
 

@@ -223,6 +223,21 @@ protected:
     engine::console::Console console;
 };
 
+TEST_F(ConsoleCommandsTest, ACardEnqueuedBeforeTheFirstGameTopsItsFirstDeck) {
+    AddAnimal("Common Prawn", 5, 3);
+    AddEvent("Storm Surge", 0, 0, 0);
+    AddEvent("Calm Sea", 0, 0, 0);
+    cards.Install();
+    console.Execute(".EnqueueCard calm");
+    console.Execute(".EnqueueCard storm");
+    EXPECT_TRUE(log->Contains("Adding card Calm Sea to start of deck"));
+    Step();
+    ASSERT_GE(State().DeckCount(), 2);
+    EXPECT_EQ(State().Deck[0]->GetName(), "Storm Surge") << "the last one enqueued is drawn first";
+    EXPECT_EQ(State().Deck[1]->GetName(), "Calm Sea");
+    EXPECT_EQ(State().DeckCount(), 3 + 1 + 1 + 2) << "the dealt deck and the two enqueued cards";
+}
+
 TEST_F(ConsoleCommandsTest, EnqueueCardTakesAFragmentInAnyCaseAndTheCardIsDrawnNext) {
     AddAnimal("Common Prawn", 5, 3);
     AddEvent("Storm Surge", 0, 0, 0);
