@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/scoped_test_files.hpp"
 #include "engine/tasks/frame_driver.hpp"
 #include "foundation/async/web_request.hpp"
 #include "foundation/async/web_request_extensions.hpp"
@@ -23,14 +24,6 @@ using tasks_test::FrameDriver;
 
 class LocalFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("web_request_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::string Write(const std::string& name, const std::string& bytes) {
         const auto path = dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -38,7 +31,9 @@ protected:
     }
 
     FrameDriver loop;
-    std::filesystem::path dir;
+    // A folder of this test's own, even beside the same test in another process.
+    engine::test::TemporaryFolder folder;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(LocalFile, ReadsOverFramesReportingEachChangeOfProgress) {

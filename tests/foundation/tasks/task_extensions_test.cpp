@@ -113,6 +113,9 @@ TEST(WhenAnySuccessful, SuccessesRacingOnManyThreadsCompleteItOnce) {
     const int winner = te::WhenAnySuccessful(tasks).Result();
     EXPECT_GE(winner, 0);
     EXPECT_LT(winner, 32);
+    // The losers end too before the test does: a job still queued when the
+    // process ends is dropped, and its task with it.
+    for (const StandardTask<int>& task : tasks) task.Wait();
 }
 
 TEST(WhenFirst, GivesTheFirstSuccessThePredicateAccepts) {
