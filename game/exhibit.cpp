@@ -112,13 +112,11 @@ Exhibit::Exhibit(ExhibitOptions options) {
     if (options.seed) {
         replacedSharedRandom_ = veltrane::extensions::EnumerableExtensions::SetRandom(
             std::make_unique<veltrane::RandomSource>(static_cast<std::uint32_t>(*options.seed)));
-        sharedRandomReplaced_ = true;
-    }
-    if (options.seed)
         for (GameLoop* loop : engine_->Scenes().FindObjectsByType<GameLoop>(true)) {
             loop->RandomSeed = false;
             loop->Seed = *options.seed;
         }
+    }
     if (options.autoplay) {
         auto* player = engine_->Scenes().ActiveScene().CreateRoot("Autoplayer").AddComponent<Autoplayer>();
         if (options.seed) player->SetSeed(static_cast<std::uint32_t>(*options.seed));
@@ -136,7 +134,7 @@ Exhibit::~Exhibit() {
     engine_.reset();
     veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);
     assets_.reset();
-    if (sharedRandomReplaced_) veltrane::extensions::EnumerableExtensions::SetRandom(std::move(replacedSharedRandom_));
+    if (replacedSharedRandom_) veltrane::extensions::EnumerableExtensions::SetRandom(std::move(*replacedSharedRandom_));
 }
 
 bool Exhibit::IsHeadless() const noexcept { return engine_->IsHeadless(); }

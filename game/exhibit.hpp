@@ -102,9 +102,9 @@ private:
     std::unique_ptr<engine::ui::UiSystem> ui_;
     std::unique_ptr<engine::console::Console> console_;
     std::unique_ptr<engine::console::TerminalConsole> terminal_;
-    // The shared random source this run replaced, put back when it ends.
-    std::unique_ptr<veltrane::IRandomSource> replacedSharedRandom_;
-    bool sharedRandomReplaced_ = false;
+    // Set when this run replaced the shared random source: the one it
+    // replaced (null when none had been made yet), put back when it ends.
+    std::optional<std::unique_ptr<veltrane::IRandomSource>> replacedSharedRandom_;
     std::optional<std::int64_t> maxTurns_;
     engine::Ref<GameLoop> gameLoop_;
     std::int64_t turnsPlayed_ = 0;

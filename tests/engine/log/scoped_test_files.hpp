@@ -37,6 +37,12 @@ public:
 
     [[nodiscard]] const std::filesystem::path& Path() const noexcept { return path_; }
     [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+    // Writes `text` to `relative`, making the folders on the way.
+    void Write(const std::filesystem::path& relative, const std::string& text) const {
+        const std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
 
 private:
     std::filesystem::path path_;

@@ -18,8 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/virtual_display.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/render/hidden_window.hpp"
 
 namespace {
 
@@ -48,21 +47,10 @@ engine::MeshRenderer& AddRenderer(engine::Scene& scene, const char* name, engine
 }
 
 TEST(WindowedRenderTest, KnownSceneLooksRightThroughOpenGL) {
-    std::string why;
-    auto display = engine::VirtualDisplay::Start(1280, 720, why);
-    if (!display) GTEST_SKIP() << "No virtual display, so nothing can be drawn: " << why;
-
-    engine::WindowDef def = engine::DefaultWindowDef();
-    def.hidden = true;
-    def.width = kWidth;
-    def.height = kHeight;
-    def.vSyncCount = 0;
+    auto window = render_test::OpenHiddenWindow(kWidth, kHeight);
+    if (!window.backend) GTEST_SKIP() << window.skipReason;
     engine::EngineOptions options;
-    try {
-        options.backend = engine::CreateWindowBackend(def);
-    } catch (const engine::NotSupportedError& e) {
-        GTEST_SKIP() << "The virtual display " << display->Name() << " gave no OpenGL 3.3 window: " << e.what();
-    }
+    options.backend = std::move(window.backend);
     engine::Engine engine(std::move(options));
     engine::RenderSystem renderer(engine);
     ASSERT_TRUE(renderer.HasGpu());

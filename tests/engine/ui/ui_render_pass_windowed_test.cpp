@@ -19,8 +19,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/virtual_display.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/render/hidden_window.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
@@ -100,21 +99,10 @@ struct Shot {
 };
 
 TEST(UiRenderPassWindowedTest, PanelLabelBarPicturesAndWorldCanvasLookRight) {
-    std::string why;
-    auto display = engine::VirtualDisplay::Start(1280, 720, why);
-    if (!display) GTEST_SKIP() << "No virtual display, so nothing can be drawn: " << why;
-
-    engine::WindowDef def = engine::DefaultWindowDef();
-    def.hidden = true;
-    def.width = kWidth;
-    def.height = kHeight;
-    def.vSyncCount = 0;
+    auto window = render_test::OpenHiddenWindow(kWidth, kHeight);
+    if (!window.backend) GTEST_SKIP() << window.skipReason;
     engine::EngineOptions options;
-    try {
-        options.backend = engine::CreateWindowBackend(def);
-    } catch (const engine::NotSupportedError& e) {
-        GTEST_SKIP() << "The virtual display " << display->Name() << " gave no OpenGL 3.3 window: " << e.what();
-    }
+    options.backend = std::move(window.backend);
     engine::Engine engine(std::move(options));
     engine::RenderSystem renderer(engine);
     engine::ui::UiSystem ui(engine);

@@ -5,16 +5,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_library.hpp"
 #include "engine/core/engine_types.hpp"
+#include "engine/log/scoped_test_files.hpp"
 #include "engine/core/type_registry.hpp"
 #include "foundation/assets/configurable_asset.hpp"
 #include "foundation/assets/guid_asset.hpp"
@@ -82,25 +81,8 @@ inline void RegisterReefTypes() {
 }
 
 // A content folder of its own for each test, removed afterwards.
-class ContentFolder {
+class ContentFolder : public engine::test::TemporaryFolder {
 public:
-    ContentFolder() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("coralind-assets-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    ~ContentFolder() { std::filesystem::remove_all(root_); }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-
-    void Write(const std::string& relative, const std::string& text) const {
-        const auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     // Writes the standard reef: load order follows the paths.
     void WriteReef() const {
         Write("cards/a_shore_crab.asset.json", R"({"type": "ReefAnimal", "guid": "guid-shore-crab", "name": "Shore Crab"})");
@@ -115,13 +97,10 @@ public:
     // Loads the folder into a new library; any file left out fails the test.
     [[nodiscard]] std::unique_ptr<engine::AssetLibrary> Load() const {
         auto library = std::make_unique<engine::AssetLibrary>();
-        const auto report = library->LoadDirectory(root_);
+        const auto report = library->LoadDirectory(Path());
         for (const auto& error : report.errors) ADD_FAILURE() << error;
         return library;
     }
-
-private:
-    std::filesystem::path root_;
 };
 
 // The names of a list of assets, in order.

@@ -190,7 +190,7 @@ TEST_F(CanvasGroupControllerTest, APresetsStoredCompletionHookStaysBesideTheDeac
     folder.WriteJournal();
     folder.Write("tween/fade_out.asset.json", R"({"type": "TweenerSettings", "name": "Fade Out", "fields": {
         "Duration": 0.25, "OnComplete": [{"target": {"asset": "journal"}, "method": "Note", "argument": "faded"}]}})");
-    const auto library = tween_test::LoadContent(folder.Root());
+    const auto library = tween_test::LoadContent(folder.Path());
     controller->FadeTweenSettings = library->Find<TweenerSettings>("Fade Out");
     controller->SetVisibility(true, true);
     controller->SetVisibility(false);

@@ -36,7 +36,7 @@ protected:
     PresetFilesTest() { folder.WriteJournal(); }
 
     void Load() {
-        library = tween_test::LoadContent(folder.Root());
+        library = tween_test::LoadContent(folder.Path());
         journal = library->Find<Journal>("journal");
         ASSERT_NE(journal, nullptr);
     }
@@ -76,7 +76,7 @@ TEST_F(PresetFilesTest, APresetFileReadsNamesOrNumbersAndKeepsDefaultsForWhatItL
 TEST_F(PresetFilesTest, ABadValueNamesTheFileTheLineAndTheField) {
     folder.Write("tween/bad.asset.json", "{\"type\": \"TweenerSettings\", \"fields\": {\n\"EaseFunction\": \"Wobbly\"}}");
     engine::AssetLibrary broken;
-    const auto report = broken.LoadDirectory(folder.Root());
+    const auto report = broken.LoadDirectory(folder.Path());
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_NE(report.errors[0].find("tween/bad.asset.json:2"), std::string::npos) << report.errors[0];
     EXPECT_NE(report.errors[0].find("EaseFunction"), std::string::npos) << report.errors[0];

@@ -6,10 +6,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "engine/assets/asset_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/engine_types.hpp"
+#include "engine/log/scoped_test_files.hpp"
 #include "engine/core/type_registry.hpp"
 #include "foundation/tween/register_tween_types.hpp"
 
@@ -39,31 +38,10 @@ inline void RegisterTweenTestTypes() {
 }
 
 // A content folder of its own for each test, removed afterwards.
-class ContentFolder {
+class ContentFolder : public engine::test::TemporaryFolder {
 public:
-    ContentFolder() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("coralind-tween-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    ~ContentFolder() { std::filesystem::remove_all(root_); }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-
-    void Write(const std::string& relative, const std::string& text) const {
-        const auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
     // A journal asset named "journal" for stored listeners to call.
     void WriteJournal() const { Write("journal.asset.json", R"({"type": "Journal", "name": "journal"})"); }
-
-    [[nodiscard]] const std::filesystem::path& Root() const noexcept { return root_; }
-
-private:
-    std::filesystem::path root_;
 };
 
 // Loads `root` into a new library; any file left out fails the test.

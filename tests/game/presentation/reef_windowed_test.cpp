@@ -18,8 +18,7 @@
 #include "engine/log/capture_log_sink.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/virtual_display.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/render/hidden_window.hpp"
 #include "foundation/foundation_types.hpp"
 #include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/register_rules_types.hpp"
@@ -53,21 +52,10 @@ Region Measure(const engine::CapturedImage& image, int top, int bottom) {
 }
 
 TEST(ReefWindowedTest, TheReefLooksLikeWaterOverSandWithTheOctopusInTheMiddle) {
-    std::string why;
-    auto display = engine::VirtualDisplay::Start(1280, 720, why);
-    if (!display) GTEST_SKIP() << "No virtual display, so nothing can be drawn: " << why;
-
-    engine::WindowDef def = engine::DefaultWindowDef();
-    def.hidden = true;
-    def.width = kWidth;
-    def.height = kHeight;
-    def.vSyncCount = 0;
+    auto window = render_test::OpenHiddenWindow(kWidth, kHeight);
+    if (!window.backend) GTEST_SKIP() << window.skipReason;
     engine::EngineOptions options;
-    try {
-        options.backend = engine::CreateWindowBackend(def);
-    } catch (const engine::NotSupportedError& e) {
-        GTEST_SKIP() << "The virtual display " << display->Name() << " gave no OpenGL 3.3 window: " << e.what();
-    }
+    options.backend = std::move(window.backend);
 
     engine::RegisterEngineTypes();
     veltrane::RegisterFoundationTypes();
