@@ -1,4 +1,5 @@
 #include "engine/assets/asset_library.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 #include <map>
@@ -29,12 +30,6 @@ struct FileKinds {
 FileKinds& Kinds() {
     static FileKinds kinds;
     return kinds;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // "cards/crab.asset.json" -> "crab"
@@ -134,7 +129,7 @@ void BuildTemplate(FileLoad& load, const AssetLibrary& library) {
 void AssetLibrary::RegisterFileKind(std::string extension, FileLoader loader) {
     FileKinds& kinds = Kinds();
     std::lock_guard lock(kinds.mutex);
-    kinds.byExtension[Lower(std::move(extension))] = std::move(loader);
+    kinds.byExtension[ascii::Lowered(extension)] = std::move(loader);
 }
 
 AssetLibrary::AssetLibrary() {
@@ -240,14 +235,14 @@ AssetLibrary::LoadReport AssetLibrary::LoadDirectory(const fs::path& contentRoot
         load.assets.clear();
     };
     for (const auto& [relative, path] : files) {
-        const std::string lower = Lower(relative);
+        const std::string lower = ascii::Lowered(relative);
         const bool data = EndsWith(lower, ".asset.json");
         const bool tmpl = EndsWith(lower, ".template.json");
         FileLoader loader;
         if (!data && !tmpl) {
             FileKinds& kinds = Kinds();
             std::lock_guard lock(kinds.mutex);
-            auto found = kinds.byExtension.find(Lower(fs::path(relative).extension().string()));
+            auto found = kinds.byExtension.find(ascii::Lowered(fs::path(relative).extension().string()));
             if (found == kinds.byExtension.end()) continue;
             loader = found->second;
         }

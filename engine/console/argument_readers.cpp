@@ -1,4 +1,5 @@
 #include "engine/console/argument_readers.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -15,15 +16,6 @@ namespace detail {
 
 namespace {
 
-char Lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // from_chars does not take a leading '+'.
@@ -38,9 +30,9 @@ bool IsSeparator(char c) noexcept { return c == ',' || c == ' ' || c == '\t' || 
 
 bool ReadBool(std::string_view text) {
     for (std::string_view yes : {"true", "1", "yes", "on"})
-        if (SameIgnoringCase(text, yes)) return true;
+        if (ascii::EqualsIgnoreCase(text, yes)) return true;
     for (std::string_view no : {"false", "0", "no", "off"})
-        if (SameIgnoringCase(text, no)) return false;
+        if (ascii::EqualsIgnoreCase(text, no)) return false;
     throw ParserInputError(Quoted(text) + " is not true or false (1/0, yes/no and on/off also do)");
 }
 

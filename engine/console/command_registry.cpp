@@ -1,4 +1,5 @@
 #include "engine/console/command_registry.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 
@@ -12,13 +13,6 @@ namespace engine::console {
 
 namespace {
 
-std::string Folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 std::string CountText(const Command& c) {
     if (c.takesRest) return fmt::format("{} or more", c.requiredCount);
     if (c.requiredCount == c.parameters.size()) return std::to_string(c.requiredCount);
@@ -31,7 +25,7 @@ bool Overlap(const Command& a, const Command& b) {
 
 std::multimap<std::string, std::string, std::less<>> FoldNames(const std::map<std::string, std::vector<CommandRegistry::Entry>, std::less<>>& table) {
     std::multimap<std::string, std::string, std::less<>> folded;
-    for (const auto& [name, entries] : table) folded.emplace(Folded(name), name);
+    for (const auto& [name, entries] : table) folded.emplace(ascii::Lowered(name), name);
     return folded;
 }
 
@@ -74,7 +68,7 @@ void CommandRegistry::Rebuild() {
 
 const std::vector<CommandRegistry::Entry>* CommandRegistry::Find(std::string_view name) const {
     if (auto it = table_.find(name); it != table_.end()) return &it->second;
-    const auto [first, last] = byFoldedName_.equal_range(Folded(name));
+    const auto [first, last] = byFoldedName_.equal_range(ascii::Lowered(name));
     if (first == last || std::next(first) != last) return nullptr;
     return &table_.find(first->second)->second;
 }

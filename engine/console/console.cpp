@@ -1,4 +1,5 @@
 #include "engine/console/console.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 
@@ -14,20 +15,6 @@ namespace engine::console {
 namespace {
 
 Console* current = nullptr;
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // Counts one level of lines running lines for as long as it lives.
 class NestingScope {
@@ -92,7 +79,7 @@ std::optional<std::string> Console::Execute(std::string_view line) {
 }
 
 void Console::Submit(std::string_view line) {
-    const std::string_view text = Trimmed(line);
+    const std::string_view text = ascii::Trimmed(line);
     if (text.empty()) return;
     WriteLine("> " + MaskCommandLine(text));
     history_.Add(KeptForm(text));
@@ -139,23 +126,23 @@ std::string Console::MaskWhileTyping(std::string_view line) const {
 
 std::string Console::KeptForm(std::string_view line) const {
     CommandLine parsed;
-    if (!FindSensitive(line, &parsed)) return std::string(Trimmed(line));
+    if (!FindSensitive(line, &parsed)) return std::string(ascii::Trimmed(line));
     return QuoteArgument(parsed.name) + " ";
 }
 
 std::vector<std::string> Console::Complete(std::string_view partial) const {
     const std::string_view text = partial.substr(std::min(partial.size(), partial.find_first_not_of(" \t")));
     if (text.find_first_of(" \t") != std::string_view::npos) return {};
-    const std::string wanted = Folded(text);
+    const std::string wanted = ascii::Lowered(text);
     std::vector<std::string> matches;
     for (const std::string& name : commands_.Names())
-        if (Folded(name).starts_with(wanted)) matches.push_back(name);
+        if (ascii::Lowered(name).starts_with(wanted)) matches.push_back(name);
     return matches;
 }
 
 std::string Console::Help(std::string_view commandName) const {
-    if (Trimmed(commandName).empty()) return std::string(kUsage);
-    const std::vector<CommandRegistry::Entry>* overloads = commands_.Find(Trimmed(commandName));
+    if (ascii::Trimmed(commandName).empty()) return std::string(kUsage);
+    const std::vector<CommandRegistry::Entry>* overloads = commands_.Find(ascii::Trimmed(commandName));
     if (!overloads) throw CommandNotFoundError(std::string(commandName));
     std::vector<const CommandRegistry::Entry*> sorted;
     for (const CommandRegistry::Entry& entry : *overloads) sorted.push_back(&entry);

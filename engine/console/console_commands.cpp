@@ -1,4 +1,5 @@
 #include "engine/console/console_commands.hpp"
+#include "engine/core/ascii.hpp"
 
 #include "engine/console/console.hpp"
 #include "engine/core/errors.hpp"
@@ -14,11 +15,10 @@ Console& Current() {
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     if (part.empty()) return true;
     for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < part.size() && lower(text[i + k]) == lower(part[k])) ++k;
+        while (k < part.size() && ascii::Lower(text[i + k]) == ascii::Lower(part[k])) ++k;
         if (k == part.size()) return true;
     }
     return false;

@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/color.hpp"
+#include "engine/core/ascii.hpp"
 
 namespace engine {
 
@@ -247,13 +248,8 @@ template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
     for (const auto& e : EnumTraits<E>::Entries)
         if (e.name == text) return e.value;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    for (const auto& e : EnumTraits<E>::Entries) {
-        if (e.name.size() != text.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < text.size() && same; ++i) same = lower(e.name[i]) == lower(text[i]);
-        if (same) return e.value;
-    }
+    for (const auto& e : EnumTraits<E>::Entries)
+        if (ascii::EqualsIgnoreCase(e.name, text)) return e.value;
     if (text.empty()) return std::nullopt;
     std::underlying_type_t<E> number{};
     std::size_t i = 0;

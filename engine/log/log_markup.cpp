@@ -1,4 +1,5 @@
 #include "engine/log/log_markup.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 #include <array>
@@ -48,18 +49,9 @@ constexpr std::array kNamedColours{
     NamedColour{"yellow", {0xFF, 0xFF, 0x00}},
 };
 
-char LowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 std::optional<int> HexDigit(char c) noexcept {
     if (c >= '0' && c <= '9') return c - '0';
-    c = LowerAscii(c);
+    c = engine::ascii::Lower(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return std::nullopt;
 }
@@ -69,7 +61,7 @@ std::optional<Rgb> ParseColour(std::string_view value) {
     if (value.empty()) return std::nullopt;
     if (value.front() != '#') {
         for (const NamedColour& named : kNamedColours)
-            if (EqualsIgnoreCase(named.name, value)) return named.rgb;
+            if (engine::ascii::EqualsIgnoreCase(named.name, value)) return named.rgb;
         return std::nullopt;
     }
     const std::string_view hex = value.substr(1);
@@ -92,7 +84,7 @@ std::optional<Rgb> ParseColour(std::string_view value) {
 }
 
 bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
-    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && engine::ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 std::string_view WithoutUnit(std::string_view value, std::initializer_list<std::string_view> units) noexcept {
@@ -122,15 +114,15 @@ std::optional<Tag> ParseTag(std::string_view inside) {
     const std::string_view value = hasValue ? inside.substr(equals + 1) : std::string_view{};
     if (tag.closing && hasValue) return std::nullopt;
 
-    if (EqualsIgnoreCase(name, "b")) {
+    if (engine::ascii::EqualsIgnoreCase(name, "b")) {
         tag.kind = TagKind::Bold;
-    } else if (EqualsIgnoreCase(name, "i")) {
+    } else if (engine::ascii::EqualsIgnoreCase(name, "i")) {
         tag.kind = TagKind::Italic;
-    } else if (EqualsIgnoreCase(name, "color")) {
+    } else if (engine::ascii::EqualsIgnoreCase(name, "color")) {
         tag.kind = TagKind::Colour;
-    } else if (EqualsIgnoreCase(name, "size")) {
+    } else if (engine::ascii::EqualsIgnoreCase(name, "size")) {
         tag.kind = TagKind::Size;
-    } else if (EqualsIgnoreCase(name, "mspace")) {
+    } else if (engine::ascii::EqualsIgnoreCase(name, "mspace")) {
         tag.kind = TagKind::Monospace;
     } else {
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "engine/text/rich_text.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,19 +15,13 @@ namespace {
 // keeps a text full of '<' from being scanned quadratically.
 constexpr std::size_t kMaxTagLength = 64;
 
-char Lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
-    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 int HexDigit(char c) noexcept {
     if (c >= '0' && c <= '9') return c - '0';
-    c = Lower(c);
+    c = ascii::Lower(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
@@ -109,7 +104,7 @@ float ClampFontSize(float size) noexcept {
 
 std::optional<Color> NamedColor(std::string_view name) noexcept {
     for (const NamedColorEntry& entry : kNamedColors) {
-        if (EqualsIgnoreCase(entry.name, name)) return entry.color;
+        if (ascii::EqualsIgnoreCase(entry.name, name)) return entry.color;
     }
     return std::nullopt;
 }
@@ -181,10 +176,10 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
         styleFlag = baseFlag || depth > 0;
         return true;
     };
-    if (EqualsIgnoreCase(name, "b")) return toggle(bold_, style_.bold, base_.bold);
-    if (EqualsIgnoreCase(name, "i")) return toggle(italic_, style_.italic, base_.italic);
+    if (ascii::EqualsIgnoreCase(name, "b")) return toggle(bold_, style_.bold, base_.bold);
+    if (ascii::EqualsIgnoreCase(name, "i")) return toggle(italic_, style_.italic, base_.italic);
 
-    if (EqualsIgnoreCase(name, "color")) {
+    if (ascii::EqualsIgnoreCase(name, "color")) {
         if (closing) {
             if (colors_.empty()) return true;
             colors_.pop_back();
@@ -200,7 +195,7 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
         return true;
     }
 
-    if (EqualsIgnoreCase(name, "size")) {
+    if (ascii::EqualsIgnoreCase(name, "size")) {
         if (closing) {
             if (sizes_.empty()) return true;
             sizes_.pop_back();
@@ -221,7 +216,7 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
         return true;
     }
 
-    if (EqualsIgnoreCase(name, "mspace")) {
+    if (ascii::EqualsIgnoreCase(name, "mspace")) {
         if (closing) {
             if (monospaceAdvances_.empty()) return true;
             monospaceAdvances_.pop_back();

@@ -1,4 +1,5 @@
 #include "foundation/commandline/command_line_arguments.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 
@@ -11,10 +12,7 @@ namespace veltrane {
 
 namespace {
 
-bool SameSwitch(std::string_view a, std::string_view b) noexcept {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool SameSwitch(std::string_view a, std::string_view b) noexcept { return engine::ascii::EqualsIgnoreCase(a, b); }
 
 bool IsSwitch(std::string_view argument) noexcept { return argument.starts_with('-'); }
 

@@ -1,4 +1,5 @@
 #include "foundation/text/string_extensions.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,10 @@ namespace veltrane::extensions::StringExtensions {
 namespace {
 
 constexpr bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
-constexpr char ToUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-constexpr char ToLower(char c) noexcept { return IsUpper(c) ? char(c - 'A' + 'a') : c; }
+using engine::ascii::Lower;
+using engine::ascii::Upper;
 
-bool SameChar(char a, char b, bool ignoreCase) noexcept { return ignoreCase ? ToLower(a) == ToLower(b) : a == b; }
+bool SameChar(char a, char b, bool ignoreCase) noexcept { return ignoreCase ? Lower(a) == Lower(b) : a == b; }
 
 bool EqualRange(std::string_view a, std::string_view b, bool ignoreCase) noexcept {
     return a.size() == b.size() &&
@@ -93,7 +94,7 @@ std::string ToTitleCase(std::string_view that, std::span<const char> wordDelimit
     out.reserve(that.size());
     bool upperNext = true;
     for (char c : that) {
-        out.push_back(upperNext ? ToUpper(c) : ToLower(c));
+        out.push_back(upperNext ? Upper(c) : Lower(c));
         upperNext = std::find(wordDelimiters.begin(), wordDelimiters.end(), c) != wordDelimiters.end();
     }
     return out;

@@ -17,7 +17,6 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 glm::vec3 AnyPerpendicular(const glm::vec3& d) {
     const glm::vec3 other = std::abs(d.y) < 0.9f ? kUp : glm::vec3(1.0f, 0.0f, 0.0f);

@@ -21,7 +21,6 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 constexpr glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
 // Points through `joints` on a Catmull-Rom curve, `perSegment` per segment.

@@ -18,7 +18,6 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 // A body's outline along its length: `tail` of the full size at the tail
 // tip, full size at `peak`, `nose` of it at the nose, rounded both ways.

@@ -23,6 +23,9 @@
 
 namespace project::presentation {
 
+// Models are built with +y up.
+inline constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+
 // Where on a shape a vertex lies, for painting it.
 struct SurfacePoint {
     glm::vec3 position{0.0f};

@@ -64,6 +64,8 @@ struct ModelSettings {
     // `base` segments scaled by the detail, never fewer than 3.
     [[nodiscard]] int Segments(int base) const noexcept;
     [[nodiscard]] int CountOr(int fallback) const noexcept { return count > 0 ? count : fallback; }
+    // The given size, or the kind's own `fallback` when the size is left at 1.
+    [[nodiscard]] glm::vec3 SizeOr(const glm::vec3& fallback) const noexcept { return size == glm::vec3(1.0f) ? fallback : size; }
 
     friend bool operator==(const ModelSettings&, const ModelSettings&) = default;
 };

@@ -16,7 +16,6 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 constexpr int kArms = 8;
 
 struct Skin {

@@ -17,9 +17,7 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
-glm::vec3 Sized(const ModelSettings& s, const glm::vec3& fallback) { return s.size == glm::vec3(1.0f) ? fallback : s.size; }
 
 } // namespace
 
@@ -74,7 +72,7 @@ void BuildBoat(MeshBuilder& mesh, const ModelSettings& s) {
 
 void BuildGhostNet(MeshBuilder& mesh, const ModelSettings& s) {
     const glm::vec4 netting = s.Colour(0, Rgb(0x5F8F7F)), floats = s.Colour(1, Rgb(0xE0802E));
-    const glm::vec3 size = Sized(s, {1.6f, 0.7f, 1.4f});
+    const glm::vec3 size = s.SizeOr({1.6f, 0.7f, 1.4f});
     const int cells = s.CountOr(14);
     const auto height = [&](float x, float z) {
         const float r = std::sqrt(std::pow(x / (size.x * 0.5f), 2.0f) + std::pow(z / (size.z * 0.5f), 2.0f));

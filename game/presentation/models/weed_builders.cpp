@@ -16,7 +16,6 @@ namespace project::presentation {
 
 namespace {
 
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 // Weights by height: the stalk bends little, the tips the most.
 void SwayByHeight(MeshBuilder& mesh, const MeshBuilder::Mark& from, float height) {
@@ -26,16 +25,13 @@ void SwayByHeight(MeshBuilder& mesh, const MeshBuilder::Mark& from, float height
     }
 }
 
-glm::vec3 Sized(const ModelSettings& s, const glm::vec3& fallback) {
-    return s.size == glm::vec3(1.0f) ? fallback : s.size;
-}
 
 } // namespace
 
 void BuildKelp(MeshBuilder& mesh, const ModelSettings& s) {
     ModelRandom random(s.seed);
     const glm::vec4 stalk = s.Colour(0, Rgb(0x5E4E22)), blade = s.Colour(1, Rgb(0x8A7630)), edge = s.Colour(2, Rgb(0xB9A34A));
-    const glm::vec3 size = Sized(s, {1.0f, 2.6f, 1.0f});
+    const glm::vec3 size = s.SizeOr({1.0f, 2.6f, 1.0f});
     const float height = size.y;
     const MeshBuilder::Mark mark = mesh.Here();
     const int plants = s.CountOr(3);
@@ -90,7 +86,7 @@ void BuildKelp(MeshBuilder& mesh, const ModelSettings& s) {
 void BuildWeed(MeshBuilder& mesh, const ModelSettings& s) {
     ModelRandom random(s.seed);
     const glm::vec4 base = s.Colour(0, Rgb(0x9E3833)), tip = s.Colour(1, Rgb(0xD7735A));
-    const glm::vec3 size = Sized(s, {0.25f, 0.45f, 0.25f});
+    const glm::vec3 size = s.SizeOr({0.25f, 0.45f, 0.25f});
     const MeshBuilder::Mark mark = mesh.Here();
     const int fronds = s.CountOr(12);
     for (int i = 0; i < fronds; ++i) {

@@ -14,14 +14,14 @@ using engine::Component;
 using engine::Engine;
 using engine::SceneObject;
 
-std::vector<std::string> journal;
+std::vector<std::string> lifecycleJournal;
 
 class Recorder : public Component {
     ENGINE_OBJECT(Recorder, Component)
 
 public:
     std::string label = "?";
-    void Note(const char* moment) { journal.push_back(label + "." + moment); }
+    void Note(const char* moment) { lifecycleJournal.push_back(label + "." + moment); }
     void OnCreate() override { Note("create"); }
     void OnStart() override { Note("start"); }
     void OnEnable() override { Note("enable"); }
@@ -48,7 +48,7 @@ public:
     engine::Ref<SceneObject> victim;
     void OnUpdate() override {
         engine::Destroy(victim.Get());
-        journal.push_back("destroyer.update");
+        lifecycleJournal.push_back("destroyer.update");
     }
 };
 
@@ -67,7 +67,7 @@ Recorder& Add(SceneObject& o, const std::string& label) {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { journal.clear(); }
+    void SetUp() override { lifecycleJournal.clear(); }
     Engine engine;
     engine::Scene& scene = engine.Scenes().CreateScene("test");
 };
@@ -85,26 +85,26 @@ std::unique_ptr<SceneObject> Tree() {
 
 TEST_F(LifecycleTest, DetachedTreeIsSilentUntilAdopted) {
     auto tree = Tree();
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(lifecycleJournal.empty());
     scene.AdoptRoot(std::move(tree));
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
 }
 
 TEST_F(LifecycleTest, StartComesBeforeTheFirstUpdateOfTheNextFrame) {
     scene.AdoptRoot(Tree());
-    journal.clear();
+    lifecycleJournal.clear();
     engine.RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
-    journal.clear();
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
+    lifecycleJournal.clear();
     engine.RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {
     SceneObject& a = scene.AdoptRoot(Tree());
-    journal.clear();
+    lifecycleJournal.clear();
     a.Find("c")->SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c.create", "c.enable"}));
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"c.create", "c.enable"}));
 }
 
 TEST_F(LifecycleTest, ParentActivityCascades) {
@@ -126,9 +126,9 @@ TEST_F(LifecycleTest, ParentActivityCascades) {
         {[&] { a.SetActive(true); }, {"a.enable", "b.enable"}},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        journal.clear();
+        lifecycleJournal.clear();
         steps[i].act();
-        EXPECT_EQ(journal, steps[i].expected) << "step " << i;
+        EXPECT_EQ(lifecycleJournal, steps[i].expected) << "step " << i;
     }
 }
 
@@ -137,11 +137,11 @@ TEST_F(LifecycleTest, ExecutionOrderCreatesEarlyComponentsFirst) {
     Add(*root, "plain");
     root->CreateChild("child").AddComponent<EarlyRecorder>()->label = "early";
     scene.AdoptRoot(std::move(root));
-    EXPECT_EQ(journal, (std::vector<std::string>{"early.create", "early.enable", "plain.create", "plain.enable"}));
-    journal.clear();
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"early.create", "early.enable", "plain.create", "plain.enable"}));
+    lifecycleJournal.clear();
     engine.RunFrame();
-    EXPECT_EQ(journal.front(), "early.start");
-    EXPECT_EQ(journal[2], "early.update");
+    EXPECT_EQ(lifecycleJournal.front(), "early.start");
+    EXPECT_EQ(lifecycleJournal[2], "early.update");
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateWaitsForTheEndOfTheFrame) {
@@ -150,10 +150,10 @@ TEST_F(LifecycleTest, DestroyDuringUpdateWaitsForTheEndOfTheFrame) {
     auto* destroyer = scene.CreateRoot("d").AddComponent<Destroyer>();
     engine.RunFrame();
     destroyer->victim = &a;
-    journal.clear();
+    lifecycleJournal.clear();
     engine.RunFrame(); // destroyer runs after a and b; the victim lives to the end of this frame
     EXPECT_FALSE(ref) << "destroyed at the end of the frame";
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "b.update", "destroyer.update", "a.late", "b.late",
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"a.update", "b.update", "destroyer.update", "a.late", "b.late",
                                                  "a.disable", "b.disable", "a.destroy", "b.destroy"}));
 }
 
@@ -173,10 +173,10 @@ TEST_F(LifecycleTest, ReferenceToDestroyedObjectReadsAsGone) {
 TEST_F(LifecycleTest, QuitReachesEveryCreatedComponentThenScenesClose) {
     scene.AdoptRoot(Tree());
     engine.RunFrame();
-    journal.clear();
+    lifecycleJournal.clear();
     engine.Quit();
     EXPECT_TRUE(engine.HasQuit());
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.quit", "b.quit", "a.disable", "b.disable", "a.destroy", "b.destroy"}));
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"a.quit", "b.quit", "a.disable", "b.disable", "a.destroy", "b.destroy"}));
     EXPECT_FALSE(engine.RunFrame());
 }
 
@@ -184,7 +184,7 @@ TEST_F(LifecycleTest, AFaultyComponentDoesNotStopTheOthers) {
     scene.CreateRoot("bad").AddComponent<Thrower>();
     Add(scene.CreateRoot("good"), "good");
     engine.RunFrame();
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "good.update"), journal.end());
+    EXPECT_NE(std::find(lifecycleJournal.begin(), lifecycleJournal.end(), "good.update"), lifecycleJournal.end());
 }
 
 TEST_F(LifecycleTest, ComponentReenabledMidFrameRejoinsNextFrame) {
@@ -192,9 +192,9 @@ TEST_F(LifecycleTest, ComponentReenabledMidFrameRejoinsNextFrame) {
     engine.RunFrame();
     r.SetEnabled(false);
     r.SetEnabled(true);
-    journal.clear();
+    lifecycleJournal.clear();
     engine.RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.update", "r.late"})) << "no second start, no double update";
+    EXPECT_EQ(lifecycleJournal, (std::vector<std::string>{"r.update", "r.late"})) << "no second start, no double update";
 }
 
 } // namespace

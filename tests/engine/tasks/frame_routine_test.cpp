@@ -89,7 +89,7 @@ TEST(FrameRoutine, WaitsForSecondsAndForAnotherRoutine) {
     EXPECT_EQ(never.frame, loop.Now().frame);
 }
 
-FrameRoutine Fails(bool afterWait) {
+FrameRoutine FailingRoutine(bool afterWait) {
     if (afterWait) co_await engine::NextFrame();
     throw std::runtime_error("routine broke");
 }
@@ -105,9 +105,9 @@ FrameRoutine StopsItself(RoutineHandle* self, int* steps) {
 TEST(FrameRoutine, AnErrorEndsTheRoutineAndIsLogged) {
     FrameDriver loop;
     engine::LogCapture log;
-    RoutineHandle early = engine::StartRoutine(Fails(false));
+    RoutineHandle early = engine::StartRoutine(FailingRoutine(false));
     EXPECT_FALSE(early.IsRunning());
-    RoutineHandle late = engine::StartRoutine(Fails(true));
+    RoutineHandle late = engine::StartRoutine(FailingRoutine(true));
     loop.RunFrame();
     EXPECT_FALSE(late.IsRunning());
     EXPECT_EQ(log->Count("A frame routine failed: std::runtime_error: routine broke", engine::LogLevel::Error), 2u);

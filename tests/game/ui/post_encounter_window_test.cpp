@@ -17,29 +17,29 @@ namespace {
 using interface_test::InterfaceFixture;
 using project::ui::PostEncounterWindow;
 
-struct LabelCase {
+struct BarLabelCase {
     float value;
     const char* levelWords;
     const char* rollNeeded;
     float fill;
 };
 
-class PostEncounterLabels : public ::testing::TestWithParam<LabelCase> {};
+class PostEncounterLabels : public ::testing::TestWithParam<BarLabelCase> {};
 
 TEST_P(PostEncounterLabels, FollowTheirRules) {
-    const LabelCase& c = GetParam();
+    const BarLabelCase& c = GetParam();
     EXPECT_EQ(PostEncounterWindow::LevelWords(c.value), c.levelWords);
     EXPECT_EQ(PostEncounterWindow::RollNeededLabel(c.value), c.rollNeeded);
     EXPECT_FLOAT_EQ(PostEncounterWindow::FillFor(c.value), c.fill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PostEncounterLabels,
-                         ::testing::Values(LabelCase{2.9f, "Low", "2.9", 0.29f}, LabelCase{3.0f, "Medium", "3", 0.3f},
-                                           LabelCase{6.99f, "Medium", "6.99", 0.699f}, LabelCase{7.0f, "High", "7", 0.7f},
-                                           LabelCase{10.0f, "High", "10", 1.0f}, LabelCase{10.5f, "None", "Impossible", 1.0f},
-                                           LabelCase{12.0f, "None", "Impossible", 1.0f}, LabelCase{5.5f, "Medium", "5.5", 0.55f},
-                                           LabelCase{-1.0f, "Low", "0", 0.0f}, LabelCase{-2.0f, "Low", "0", 0.0f},
-                                           LabelCase{std::numeric_limits<float>::quiet_NaN(), "None", "nan", 0.0f}));
+                         ::testing::Values(BarLabelCase{2.9f, "Low", "2.9", 0.29f}, BarLabelCase{3.0f, "Medium", "3", 0.3f},
+                                           BarLabelCase{6.99f, "Medium", "6.99", 0.699f}, BarLabelCase{7.0f, "High", "7", 0.7f},
+                                           BarLabelCase{10.0f, "High", "10", 1.0f}, BarLabelCase{10.5f, "None", "Impossible", 1.0f},
+                                           BarLabelCase{12.0f, "None", "Impossible", 1.0f}, BarLabelCase{5.5f, "Medium", "5.5", 0.55f},
+                                           BarLabelCase{-1.0f, "Low", "0", 0.0f}, BarLabelCase{-2.0f, "Low", "0", 0.0f},
+                                           BarLabelCase{std::numeric_limits<float>::quiet_NaN(), "None", "nan", 0.0f}));
 
 TEST(PostEncounterLabels, TheRollIsShownAsItIs) {
     EXPECT_EQ(PostEncounterWindow::RollGotLabel(7.0f), "7");

@@ -1,0 +1,11 @@
+# Build time. Every target of ours compiles its sources in batches (unity
+# builds): most of a file's compile time is instantiating the templates its
+# headers share (json, fmt, coroutines, gtest), which a batch does once.
+# A source that must stand alone (it defines a library's implementation
+# macros) is marked SKIP_UNITY_BUILD_INCLUSION where it is listed.
+function(coralind_batched_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its sources, so GCC takes a type in a source's anonymous
+  # namespace used by a template from a header for a header's own and warns.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
