@@ -26,7 +26,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/window_backend.hpp"
 
 namespace {
 

@@ -3,7 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
-find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
 
 if(CORALIND_BUILD_TESTS)
@@ -13,11 +12,8 @@ if(CORALIND_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Platform backends: window, GPU, sound, video, touch and text.
+# Platform backends: window and input, GPU, pictures and text.
 find_package(SDL2 REQUIRED)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
-pkg_check_modules(LIBLO REQUIRED IMPORTED_TARGET liblo)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -10,7 +10,7 @@
 #include "engine/core/engine_types.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/window_backend.hpp"
 #include "engine/ui/ui_render_pass.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "foundation/assets/serialized_global_config.hpp"

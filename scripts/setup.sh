@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine libraries
-  libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
+  libglm-dev nlohmann-json3-dev libfmt-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev

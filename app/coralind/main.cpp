@@ -15,7 +15,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/screenshot.hpp"
-#include "engine/render/virtual_display.hpp"
+#include "engine/window/virtual_display.hpp"
 #include "engine/log/default_log_sinks.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"

@@ -16,7 +16,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/window_backend.hpp"
 #include "game/presentation/models/model_idle_motion.hpp"
 #include "game/presentation/models/procedural_model.hpp"
 #include "icon_image.hpp"

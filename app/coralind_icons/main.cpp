@@ -30,7 +30,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screenshot.hpp"
-#include "engine/render/virtual_display.hpp"
+#include "engine/window/virtual_display.hpp"
 #include "game/exhibit.hpp"
 #include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/animal.hpp"

@@ -12,8 +12,8 @@
 namespace engine {
 
 namespace {
-void RequireKeys(LoadContext& ctx, const Json& spec, std::initializer_list<std::string_view> allowed, std::string_view what) {
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+void RequireKeys(LoadContext& ctx, const Json& node, std::initializer_list<std::string_view> allowed, std::string_view what) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (std::string_view a : allowed) known = known || it.key() == a;
         if (!known) {
@@ -83,10 +83,10 @@ void LoadContext::ReadFields(Object& object, const Json& fields) {
     }
 }
 
-void LoadContext::ReadTransform(SceneObject& object, const Json& spec, bool replaceKind) {
-    if (!spec.is_object()) Fail(spec, "\"transform\" expects an object, got " + DescribeJson(spec));
+void LoadContext::ReadTransform(SceneObject& object, const Json& node, bool replaceKind) {
+    if (!node.is_object()) Fail(node, "\"transform\" expects an object, got " + DescribeJson(node));
     Json fields = Json::object();
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         if (it.key() != "type") continue;
         if (!it.value().is_string()) Fail(it.value(), "\"type\" expects a type name");
         const TypeInfo& type = FindType(*this, it.value(), it.value().get<std::string>());
@@ -98,7 +98,7 @@ void LoadContext::ReadTransform(SceneObject& object, const Json& spec, bool repl
     PushPlace("> " + std::string(object.GetTransform().GetType().Name()));
     const TypeInfo& type = object.GetTransform().GetType();
     void* self = type.FromObject(&object.GetTransform());
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         if (it.key() == "type") continue;
         const FieldInfo* field = type.FindField(it.key());
         if (!field) Fail(it.value(), fmt::format("{} has no field '{}'", type.Name(), it.key()));
@@ -110,20 +110,20 @@ void LoadContext::ReadTransform(SceneObject& object, const Json& spec, bool repl
 
 void LoadContext::ReadComponentList(SceneObject& object, const Json& list) {
     if (!list.is_array()) Fail(list, "\"components\" expects a list, got " + DescribeJson(list));
-    for (const Json& spec : list) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
-            Fail(spec, "a component needs a \"type\", got " + DescribeJson(spec));
-        RequireKeys(*this, spec, {"type", "enabled", "fields"}, "a component");
-        const TypeInfo& type = FindType(*this, spec["type"], spec["type"].get<std::string>());
-        if (!type.IsA<Component>()) Fail(spec["type"], fmt::format("'{}' is not a component type", type.Name()));
-        if (type.IsA<Transform>()) Fail(spec["type"], "a transform kind goes in \"transform\", not among the components");
-        if (!type.CanCreate()) Fail(spec["type"], fmt::format("'{}' is abstract and cannot be added", type.Name()));
+    for (const Json& node : list) {
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
+            Fail(node, "a component needs a \"type\", got " + DescribeJson(node));
+        RequireKeys(*this, node, {"type", "enabled", "fields"}, "a component");
+        const TypeInfo& type = FindType(*this, node["type"], node["type"].get<std::string>());
+        if (!type.IsA<Component>()) Fail(node["type"], fmt::format("'{}' is not a component type", type.Name()));
+        if (type.IsA<Transform>()) Fail(node["type"], "a transform kind goes in \"transform\", not among the components");
+        if (!type.CanCreate()) Fail(node["type"], fmt::format("'{}' is abstract and cannot be added", type.Name()));
         Component& component = object.AddComponent(type);
         PushPlace("> " + std::string(type.Name()));
-        if (spec.contains("fields")) ReadFields(component, spec["fields"]);
-        if (spec.contains("enabled")) {
-            if (!spec["enabled"].is_boolean()) Fail(spec["enabled"], "\"enabled\" expects true or false");
-            component.SetEnabled(spec["enabled"].get<bool>());
+        if (node.contains("fields")) ReadFields(component, node["fields"]);
+        if (node.contains("enabled")) {
+            if (!node["enabled"].is_boolean()) Fail(node["enabled"], "\"enabled\" expects true or false");
+            component.SetEnabled(node["enabled"].get<bool>());
         }
         PopPlace();
         components_.push_back(&component);
@@ -135,40 +135,40 @@ void LoadContext::ReadChildren(SceneObject& object, const Json& list) {
     for (const Json& child : list) object.AdoptChild(ReadObject(child));
 }
 
-std::unique_ptr<SceneObject> LoadContext::ReadObject(const Json& spec) {
-    if (!spec.is_object()) Fail(spec, "an object is written as {\"name\": ...}, got " + DescribeJson(spec));
-    RequireKeys(*this, spec, {"name", "template", "active", "tag", "layer", "transform", "components", "children"},
+std::unique_ptr<SceneObject> LoadContext::ReadObject(const Json& node) {
+    if (!node.is_object()) Fail(node, "an object is written as {\"name\": ...}, got " + DescribeJson(node));
+    RequireKeys(*this, node, {"name", "template", "active", "tag", "layer", "transform", "components", "children"},
                 "an object");
-    if (spec.contains("name") && !spec["name"].is_string()) Fail(spec["name"], "\"name\" expects a string");
+    if (node.contains("name") && !node["name"].is_string()) Fail(node["name"], "\"name\" expects a string");
 
     std::unique_ptr<SceneObject> object;
-    if (spec.contains("template")) {
-        const Json& ref = spec["template"];
+    if (node.contains("template")) {
+        const Json& ref = node["template"];
         if (!ref.is_string()) Fail(ref, "\"template\" expects the template's name or GUID");
         std::string error;
         const Asset* found = assets_ ? assets_->Find(ref.get<std::string>(), TypeOf<SceneTemplate>(), &error) : nullptr;
         if (!found) Fail(ref, assets_ ? error : "templates cannot be placed here");
         object = CloneDetached(static_cast<const SceneTemplate*>(found)->Root());
-        if (spec.contains("name")) object->SetName(spec["name"].get<std::string>());
+        if (node.contains("name")) object->SetName(node["name"].get<std::string>());
     } else {
-        object = std::make_unique<SceneObject>(spec.value("name", std::string("SceneObject")));
+        object = std::make_unique<SceneObject>(node.value("name", std::string("SceneObject")));
     }
     PushPlace(object->GetName());
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) Fail(spec["active"], "\"active\" expects true or false");
-        object->SetActive(spec["active"].get<bool>());
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean()) Fail(node["active"], "\"active\" expects true or false");
+        object->SetActive(node["active"].get<bool>());
     }
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) Fail(spec["tag"], "\"tag\" expects a string");
-        object->SetTag(spec["tag"].get<std::string>());
+    if (node.contains("tag")) {
+        if (!node["tag"].is_string()) Fail(node["tag"], "\"tag\" expects a string");
+        object->SetTag(node["tag"].get<std::string>());
     }
-    if (spec.contains("layer")) {
-        if (!spec["layer"].is_number_integer()) Fail(spec["layer"], "\"layer\" expects a whole number");
-        object->SetLayer(spec["layer"].get<int>());
+    if (node.contains("layer")) {
+        if (!node["layer"].is_number_integer()) Fail(node["layer"], "\"layer\" expects a whole number");
+        object->SetLayer(node["layer"].get<int>());
     }
-    if (spec.contains("transform")) ReadTransform(*object, spec["transform"], !spec.contains("template"));
-    if (spec.contains("components")) ReadComponentList(*object, spec["components"]);
-    if (spec.contains("children")) ReadChildren(*object, spec["children"]);
+    if (node.contains("transform")) ReadTransform(*object, node["transform"], !node.contains("template"));
+    if (node.contains("components")) ReadComponentList(*object, node["components"]);
+    if (node.contains("children")) ReadChildren(*object, node["children"]);
     PopPlace();
     return object;
 }

@@ -44,7 +44,7 @@ public:
 
     // Builds one object tree, detached. Paths in references start at the
     // file's root objects, which the caller names with SetRoots.
-    std::unique_ptr<SceneObject> ReadObject(const Json& spec);
+    std::unique_ptr<SceneObject> ReadObject(const Json& node);
     // Reads the fields of an object (a component or an asset) from a JSON
     // object of field names and values.
     void ReadFields(Object& object, const Json& fields);
@@ -72,7 +72,7 @@ private:
     SceneObject* FindPath(const std::string& path) const;
     void ReadComponentList(SceneObject& object, const Json& list);
     void ReadChildren(SceneObject& object, const Json& list);
-    void ReadTransform(SceneObject& object, const Json& spec, bool replaceKind);
+    void ReadTransform(SceneObject& object, const Json& node, bool replaceKind);
 
     const JsonDocument* document_;
     const AssetLibrary* assets_;

@@ -48,7 +48,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneFiles::Build(const SceneEntry& en
     if (!objects.is_array()) ctx.Fail(objects, "\"objects\" expects a list of object trees");
 
     std::vector<std::unique_ptr<SceneObject>> roots;
-    for (const Json& spec : objects) roots.push_back(ctx.ReadObject(spec));
+    for (const Json& node : objects) roots.push_back(ctx.ReadObject(node));
     std::vector<SceneObject*> pointers;
     for (const auto& r : roots) pointers.push_back(r.get());
     ctx.SetRoots(pointers);

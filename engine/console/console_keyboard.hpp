@@ -1,4 +1,4 @@
-// Turns the frame's keyboard input (engine/render/input_event.hpp) into the
+// Turns the frame's keyboard input (engine/input/input_event.hpp) into the
 // console window's keys and text. Only key and text events count: pointer,
 // touch and scroll events are passed over, so nothing a visitor does on the
 // touch screen reaches the console, let alone opens it.
@@ -16,7 +16,7 @@
 #include <span>
 
 #include "engine/console/console_window_model.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 
 namespace engine::console {
 

@@ -13,10 +13,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/window_backend.hpp"
 
 namespace engine {
 

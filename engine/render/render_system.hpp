@@ -30,11 +30,11 @@
 #include <vector>
 
 #include "engine/render/bounds.hpp"
-#include "engine/render/display.hpp"
+#include "engine/window/display.hpp"
 #include "engine/render/dynamic_resolution.hpp"
 #include "engine/render/frame_timing.hpp"
 #include "engine/render/graphics_api.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/render/render_device.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_texture_pool.hpp"

@@ -29,7 +29,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/ui/pointer_event.hpp"
 #include "engine/ui/raycast.hpp"
 

@@ -32,7 +32,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/object.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 
 namespace engine {
 class SceneObject;

@@ -5,7 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"

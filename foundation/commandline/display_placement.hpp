@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/display.hpp"
+#include "engine/window/display.hpp"
 
 namespace veltrane {
 

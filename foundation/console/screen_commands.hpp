@@ -1,4 +1,4 @@
-// The screen and the window, on the renderer's display (engine/render/display.hpp).
+// The screen and the window, on the renderer's display (engine/window/display.hpp).
 //
 // The native resolution is the last of the display's supported resolutions
 // (they are listed smallest first). Resolution scales compare the current
@@ -23,7 +23,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/console/command_set.hpp"
-#include "engine/render/display.hpp"
+#include "engine/window/display.hpp"
 
 template <>
 struct engine::console::ArgumentTypeName<engine::Resolution> {

@@ -15,7 +15,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/virtual_display.hpp"
+#include "engine/window/virtual_display.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/exhibit.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/capture_log_sink.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_shapes.hpp"
 #include "engine/render/render_system.hpp"

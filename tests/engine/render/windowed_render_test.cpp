@@ -18,7 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/hidden_window.hpp"
+#include "engine/window/hidden_window.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // feeding it from the input queue.
 #include <gtest/gtest.h>
 
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "ui_fixture.hpp"

@@ -19,7 +19,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/shader.hpp"
-#include "engine/render/hidden_window.hpp"
+#include "engine/window/hidden_window.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"

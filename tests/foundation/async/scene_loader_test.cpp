@@ -18,7 +18,7 @@
 #include "engine/core/engine_types.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/capture_log_sink.hpp"
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 #include "engine/render/render_system.hpp"
 #include "foundation/async/scene_loader.hpp"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/capture_log_sink.hpp"
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 #include "foundation/commandline/engine_display_placement.hpp"
 
 namespace {

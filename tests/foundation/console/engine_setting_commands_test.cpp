@@ -9,7 +9,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/prefs/preferences.hpp"
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 #include "engine/render/render_system.hpp"
 #include "foundation/console/scene_commands.hpp"
 

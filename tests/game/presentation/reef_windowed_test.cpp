@@ -18,7 +18,7 @@
 #include "engine/log/capture_log_sink.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/hidden_window.hpp"
+#include "engine/window/hidden_window.hpp"
 #include "foundation/foundation_types.hpp"
 #include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/register_rules_types.hpp"

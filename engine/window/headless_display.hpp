@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "engine/render/display.hpp"
+#include "engine/window/display.hpp"
 
 namespace engine {
 

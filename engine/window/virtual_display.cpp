@@ -1,4 +1,4 @@
-#include "engine/render/virtual_display.hpp"
+#include "engine/window/virtual_display.hpp"
 
 #include <csignal>
 #include <cstdlib>

@@ -15,8 +15,8 @@
 
 #include "engine/core/backend.hpp"
 #include "engine/core/errors.hpp"
-#include "engine/render/virtual_display.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/virtual_display.hpp"
+#include "engine/window/window_backend.hpp"
 
 namespace render_test {
 

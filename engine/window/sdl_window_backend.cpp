@@ -15,8 +15,8 @@
 #include "engine/core/errors.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/gl/gl_device.hpp"
-#include "engine/render/headless_display.hpp"
-#include "engine/render/window_backend.hpp"
+#include "engine/window/headless_display.hpp"
+#include "engine/window/window_backend.hpp"
 
 namespace engine {
 

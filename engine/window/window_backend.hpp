@@ -23,8 +23,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/backend.hpp"
-#include "engine/render/display.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/window/display.hpp"
+#include "engine/input/input_event.hpp"
 
 namespace engine {
 

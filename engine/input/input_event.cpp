@@ -1,4 +1,4 @@
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 
 #include <algorithm>
 #include <cstring>

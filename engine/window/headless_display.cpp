@@ -1,4 +1,4 @@
-#include "engine/render/headless_display.hpp"
+#include "engine/window/headless_display.hpp"
 
 #include <string>
 

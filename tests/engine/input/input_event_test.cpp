@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
-#include "engine/render/input_event.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/render/render_system.hpp"
 
 namespace {
