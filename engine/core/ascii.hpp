@@ -23,6 +23,18 @@ namespace engine::ascii {
     return true;
 }
 
+[[nodiscard]] constexpr bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
+    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+[[nodiscard]] constexpr int HexDigit(char c) noexcept {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = Lower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 // The white space that trimming removes: space, tab and the line and page breaks.
 inline constexpr std::string_view kWhitespace = " \t\r\n\f\v";
 

@@ -1,4 +1,5 @@
 #include "engine/core/type_info.hpp"
+#include "engine/core/ascii.hpp"
 
 #include <algorithm>
 
@@ -55,14 +56,6 @@ Json FieldTraits<glm::quat>::Write(const glm::quat& v) {
     return Json::array({e.x, e.y, e.z});
 }
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 void FieldTraits<Color>::Read(Color& v, const Json& j, ReadContext& ctx) {
     if (j.is_string()) {
@@ -71,7 +64,7 @@ void FieldTraits<Color>::Read(Color& v, const Json& j, ReadContext& ctx) {
             std::uint8_t bytes[4] = {0, 0, 0, 255};
             bool ok = true;
             for (std::size_t i = 1; i < s.size() && ok; i += 2) {
-                const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+                const int hi = ascii::HexDigit(s[i]), lo = ascii::HexDigit(s[i + 1]);
                 ok = hi >= 0 && lo >= 0;
                 if (ok) bytes[(i - 1) / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
             }

@@ -49,13 +49,6 @@ constexpr std::array kNamedColours{
     NamedColour{"yellow", {0xFF, 0xFF, 0x00}},
 };
 
-std::optional<int> HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = engine::ascii::Lower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return std::nullopt;
-}
-
 std::optional<Rgb> ParseColour(std::string_view value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.empty()) return std::nullopt;
@@ -67,9 +60,9 @@ std::optional<Rgb> ParseColour(std::string_view value) {
     const std::string_view hex = value.substr(1);
     std::vector<int> digits;
     for (char c : hex) {
-        const auto digit = HexDigit(c);
-        if (!digit) return std::nullopt;
-        digits.push_back(*digit);
+        const int digit = engine::ascii::HexDigit(c);
+        if (digit < 0) return std::nullopt;
+        digits.push_back(digit);
     }
     switch (digits.size()) {
     case 3:
@@ -83,13 +76,9 @@ std::optional<Rgb> ParseColour(std::string_view value) {
     }
 }
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
-    return text.size() >= suffix.size() && engine::ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 std::string_view WithoutUnit(std::string_view value, std::initializer_list<std::string_view> units) noexcept {
     for (std::string_view unit : units)
-        if (EndsWithIgnoreCase(value, unit)) return value.substr(0, value.size() - unit.size());
+        if (engine::ascii::EndsWithIgnoreCase(value, unit)) return value.substr(0, value.size() - unit.size());
     return value;
 }
 
@@ -154,7 +143,7 @@ std::optional<Tag> ParseTag(std::string_view inside) {
 // (engine/text/rich_text.hpp), so the log shows what a label would: a tag
 // ends at the first '>', unless another '<' or a line break comes first or
 // it runs longer than this.
-constexpr std::size_t kMaxTagLength = 64;
+constexpr std::size_t kMaxLogTagLength = 64;
 
 // Walks the text, handing plain runs and recognised tags to the visitor.
 template <class OnText, class OnTag>
@@ -162,7 +151,7 @@ void ForEachPiece(std::string_view text, OnText&& onText, OnTag&& onTag) {
     std::size_t runStart = 0;
     std::size_t pos = 0;
     while ((pos = text.find('<', pos)) != std::string_view::npos) {
-        const std::size_t limit = std::min(text.size(), pos + kMaxTagLength);
+        const std::size_t limit = std::min(text.size(), pos + kMaxLogTagLength);
         std::size_t close = pos + 1;
         while (close < limit && text[close] != '>' && text[close] != '<' && text[close] != '\n') ++close;
         if (close >= limit || text[close] != '>') { // "a < b <b>": the first '<' is text

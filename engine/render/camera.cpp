@@ -20,12 +20,12 @@ std::vector<Camera*>& Enabled() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
-Camera* current = nullptr;
+Camera* currentCamera = nullptr;
 } // namespace
 
 Camera::~Camera() {
     if (listed_) std::erase(Enabled(), this);
-    if (current == this) current = nullptr;
+    if (currentCamera == this) currentCamera = nullptr;
 }
 
 glm::ivec2 Camera::TargetSize() const {
@@ -111,9 +111,9 @@ Camera* Camera::Main() noexcept {
     return nullptr;
 }
 
-Camera* Camera::Current() noexcept { return current; }
+Camera* Camera::Current() noexcept { return currentCamera; }
 
-void Camera::SetCurrent(Camera* camera) noexcept { current = camera; }
+void Camera::SetCurrent(Camera* camera) noexcept { currentCamera = camera; }
 
 std::span<Camera* const> Camera::AllEnabled() noexcept { return Enabled(); }
 

@@ -9,14 +9,14 @@
 namespace engine {
 
 namespace {
-std::vector<Light*>& Enabled() {
+std::vector<Light*>& EnabledLights() {
     static std::vector<Light*> lights;
     return lights;
 }
 } // namespace
 
 Light::~Light() {
-    if (listed_) std::erase(Enabled(), this);
+    if (listed_) std::erase(EnabledLights(), this);
 }
 
 TextureRef Light::EffectiveCookie() const {
@@ -28,20 +28,20 @@ TextureRef Light::EffectiveCookie() const {
 glm::vec3 Light::TowardsLight() const { return -GetTransform().Forward(); }
 
 Light* Light::Main(const Engine& engine) noexcept {
-    for (Light* light : Enabled())
+    for (Light* light : EnabledLights())
         if (light->GetEngine() == &engine) return light;
     return nullptr;
 }
 
-std::span<Light* const> Light::AllEnabled() noexcept { return Enabled(); }
+std::span<Light* const> Light::AllEnabled() noexcept { return EnabledLights(); }
 
 void Light::OnEnable() {
-    if (!listed_) Enabled().push_back(this);
+    if (!listed_) EnabledLights().push_back(this);
     listed_ = true;
 }
 
 void Light::OnDisable() {
-    if (listed_) std::erase(Enabled(), this);
+    if (listed_) std::erase(EnabledLights(), this);
     listed_ = false;
 }
 

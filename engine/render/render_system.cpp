@@ -22,13 +22,13 @@ namespace engine {
 
 namespace {
 
-struct Installed {
+struct InstalledRenderer {
     const Engine* engine;
     RenderSystem* renderer;
 };
 
-std::vector<Installed>& Registry() {
-    static std::vector<Installed> installed;
+std::vector<InstalledRenderer>& Registry() {
+    static std::vector<InstalledRenderer> installed;
     return installed;
 }
 
@@ -110,13 +110,13 @@ RenderSystem::RenderSystem(Engine& engine, RenderSystemDef def)
 
 RenderSystem::~RenderSystem() {
     for (std::uint32_t id : hooks_) engine_->Loop().RemoveHook(id);
-    std::erase_if(Registry(), [this](const Installed& i) { return i.renderer == this; });
+    std::erase_if(Registry(), [this](const InstalledRenderer& i) { return i.renderer == this; });
     // GPU objects go while the window's context is still there.
     device_.reset();
 }
 
 RenderSystem* RenderSystem::Of(const Engine& engine) noexcept {
-    for (const Installed& i : Registry())
+    for (const InstalledRenderer& i : Registry())
         if (i.engine == &engine) return i.renderer;
     return nullptr;
 }

@@ -8,14 +8,14 @@
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& Enabled() {
+std::vector<Renderer*>& EnabledRenderers() {
     static std::vector<Renderer*> renderers;
     return renderers;
 }
 } // namespace
 
 Renderer::~Renderer() {
-    if (listed_) std::erase(Enabled(), this);
+    if (listed_) std::erase(EnabledRenderers(), this);
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
@@ -30,15 +30,15 @@ Bounds Renderer::WorldBounds() const {
     return mesh->GetBounds().Transformed(DrawMatrix());
 }
 
-std::span<Renderer* const> Renderer::AllEnabled() noexcept { return Enabled(); }
+std::span<Renderer* const> Renderer::AllEnabled() noexcept { return EnabledRenderers(); }
 
 void Renderer::OnEnable() {
-    if (!listed_) Enabled().push_back(this);
+    if (!listed_) EnabledRenderers().push_back(this);
     listed_ = true;
 }
 
 void Renderer::OnDisable() {
-    if (listed_) std::erase(Enabled(), this);
+    if (listed_) std::erase(EnabledRenderers(), this);
     listed_ = false;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-std::atomic<TaskScheduler*> current{nullptr};
+std::atomic<TaskScheduler*> currentScheduler{nullptr};
 
 constexpr std::size_t IndexOf(FramePhase phase) noexcept { return static_cast<std::size_t>(phase); }
 } // namespace
@@ -31,7 +31,7 @@ TaskScheduler::~TaskScheduler() {
     }
     CancelEverything();
     TaskScheduler* self = this;
-    current.compare_exchange_strong(self, nullptr);
+    currentScheduler.compare_exchange_strong(self, nullptr);
 }
 
 void TaskScheduler::CancelEverything() {
@@ -60,9 +60,9 @@ void TaskScheduler::CancelEverything() {
     }
 }
 
-void TaskScheduler::SetCurrent(TaskScheduler* scheduler) noexcept { current.store(scheduler, std::memory_order_release); }
+void TaskScheduler::SetCurrent(TaskScheduler* scheduler) noexcept { currentScheduler.store(scheduler, std::memory_order_release); }
 
-TaskScheduler* TaskScheduler::Current() noexcept { return current.load(std::memory_order_acquire); }
+TaskScheduler* TaskScheduler::Current() noexcept { return currentScheduler.load(std::memory_order_acquire); }
 
 std::size_t TaskScheduler::WaitingCount(FramePhase phase) const noexcept { return phases_[IndexOf(phase)].Count(); }
 

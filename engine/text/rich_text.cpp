@@ -15,17 +15,6 @@ namespace {
 // keeps a text full of '<' from being scanned quadratically.
 constexpr std::size_t kMaxTagLength = 64;
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
-    return text.size() >= suffix.size() && ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-int HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = ascii::Lower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // A positive finite number and nothing else.
 std::optional<float> ParsePositive(std::string_view text) noexcept {
     float value = 0.0f;
@@ -55,7 +44,7 @@ std::optional<ParsedColor> ParseColor(std::string_view value) noexcept {
     const std::size_t step = shortForm ? 1 : 2;
     std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
     for (std::size_t i = 0, channel = 0; i < value.size(); i += step, ++channel) {
-        const int high = HexDigit(value[i]), low = HexDigit(value[i + step - 1]);
+        const int high = ascii::HexDigit(value[i]), low = ascii::HexDigit(value[i + step - 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes[channel] = static_cast<std::uint8_t>(high * 16 + low);
     }
@@ -203,9 +192,9 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
             return true;
         }
         std::optional<float> size;
-        if (EndsWithIgnoreCase(value, "%")) {
+        if (ascii::EndsWithIgnoreCase(value, "%")) {
             if (auto percent = ParsePositive(value.substr(0, value.size() - 1))) size = style_.size * *percent / 100.0f;
-        } else if (EndsWithIgnoreCase(value, "px")) {
+        } else if (ascii::EndsWithIgnoreCase(value, "px")) {
             size = ParsePositive(value.substr(0, value.size() - 2));
         } else {
             size = ParsePositive(value);
@@ -224,9 +213,9 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
             return true;
         }
         std::optional<float> advance;
-        if (EndsWithIgnoreCase(value, "em")) {
+        if (ascii::EndsWithIgnoreCase(value, "em")) {
             if (auto ems = ParsePositive(value.substr(0, value.size() - 2))) advance = *ems * style_.size;
-        } else if (EndsWithIgnoreCase(value, "px")) {
+        } else if (ascii::EndsWithIgnoreCase(value, "px")) {
             advance = ParsePositive(value.substr(0, value.size() - 2));
         } else {
             advance = ParsePositive(value);

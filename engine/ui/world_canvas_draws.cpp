@@ -29,7 +29,7 @@ out vec4 fragColor;
 void main() { fragColor = BaseColor * texture(BaseMap, vUv) * vColor; }
 )GLSL";
 
-const ShaderPropertyId kBaseMap = ShaderPropertyToId("BaseMap");
+const ShaderPropertyId kWorldBaseMap = ShaderPropertyToId("BaseMap");
 
 Shader& WorldInterfaceShader() {
     static Shader* shader = [] {
@@ -123,9 +123,9 @@ void WorldCanvasDraws::Build(const UiDrawList& list, GlyphPageUploads& glyphs, s
                 run = &NextRun();
                 runItem = &item;
                 if (item.texture.IsGlyphPage())
-                    run->block.SetTexture(kBaseMap, &glyphs.Picture(*item.texture.atlas, item.texture.atlasPage));
+                    run->block.SetTexture(kWorldBaseMap, &glyphs.Picture(*item.texture.atlas, item.texture.atlasPage));
                 else if (item.texture.texture)
-                    run->block.SetTexture(kBaseMap, item.texture.texture);
+                    run->block.SetTexture(kWorldBaseMap, item.texture.texture);
             }
             AppendQuads(item, run->data);
         }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-LogEntry Entry(std::string message, LogLevel level = LogLevel::Information, std::string context = {}) {
+LogEntry FileEntry(std::string message, LogLevel level = LogLevel::Information, std::string context = {}) {
     return LogEntry{level, std::move(message), std::move(context), std::chrono::system_clock::now()};
 }
 
@@ -34,11 +34,11 @@ TEST(RotatingFileLogSink, CreatesItsFolderWritesPlainLinesAndAppendsAcrossRuns) 
     const fs::path file = folder / "state/coralind/logs/coralind.log";
     {
         RotatingFileLogSink sink({file});
-        sink.Write(Entry("<b><color=#00FF00>[GameLoop] </color></b>Rolled 7\x1b[2J", LogLevel::Warning, "Octopus"));
+        sink.Write(FileEntry("<b><color=#00FF00>[GameLoop] </color></b>Rolled 7\x1b[2J", LogLevel::Warning, "Octopus"));
     }
     {
         RotatingFileLogSink nextRun({file});
-        nextRun.Write(Entry("second run"));
+        nextRun.Write(FileEntry("second run"));
         nextRun.Flush();
     }
     const auto lines = Lines(file);
@@ -55,7 +55,7 @@ TEST(RotatingFileLogSink, RotationKeepsFileCountFilesUnderTheCapWithNoLinesLostI
     constexpr std::uintmax_t kCap = 300;
     RotatingFileLogSink sink({file, kCap, 3});
     constexpr int kLines = 60;
-    for (int i = 0; i < kLines; ++i) sink.Write(Entry("line " + std::to_string(i)));
+    for (int i = 0; i < kLines; ++i) sink.Write(FileEntry("line " + std::to_string(i)));
 
     EXPECT_EQ(RotatingFileLogSink::RotatedPath(file, 2), folder / "coralind.2.log");
     EXPECT_EQ(RotatingFileLogSink::RotatedPath(folder / "plain", 1), folder / "plain.1");
@@ -79,7 +79,7 @@ TEST(RotatingFileLogSink, ASingleFileIsStartedAgainWhenFull) {
     test::TemporaryFolder folder;
     const fs::path file = folder / "coralind.log";
     RotatingFileLogSink sink({file, 200, 1});
-    for (int i = 0; i < 40; ++i) sink.Write(Entry("line " + std::to_string(i)));
+    for (int i = 0; i < 40; ++i) sink.Write(FileEntry("line " + std::to_string(i)));
 
     EXPECT_LE(fs::file_size(file), 200u);
     EXPECT_TRUE(Lines(file).back().ends_with("line 39"));
@@ -116,7 +116,7 @@ TEST(RotatingFileLogSink, ALineCutShortByAFullDiskDoesNotSwallowTheNextOne) {
     test::TemporaryFolder folder;
     const fs::path file = folder / "coralind.log";
     RotatingFileLogSink sink({file});
-    sink.Write(Entry("first"));
+    sink.Write(FileEntry("first"));
 
     // A file-size limit just past the first line makes the next write stop partway, as a full disk does.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -126,10 +126,10 @@ TEST(RotatingFileLogSink, ALineCutShortByAFullDiskDoesNotSwallowTheNextOne) {
     small.rlim_cur = fs::file_size(file) + 10;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
-    sink.Write(Entry("cut short by the disk"));
+    sink.Write(FileEntry("cut short by the disk"));
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
-    sink.Write(Entry("third"));
+    sink.Write(FileEntry("third"));
     const std::string report = testing::internal::GetCapturedStderr();
 
     const auto lines = Lines(file);
@@ -145,13 +145,13 @@ TEST(RotatingFileLogSink, DropsLinesWhileTheFolderIsGoneReportsOnceAndRecovers) 
     const fs::path logs = folder / "logs";
     const fs::path file = logs / "coralind.log";
     RotatingFileLogSink sink({file, 120, 2});
-    sink.Write(Entry("before"));
+    sink.Write(FileEntry("before"));
 
     fs::remove_all(logs);
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 10; ++i) sink.Write(Entry("lost line " + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) sink.Write(FileEntry("lost line " + std::to_string(i)));
     fs::create_directories(logs);
-    sink.Write(Entry("after"));
+    sink.Write(FileEntry("after"));
     const std::string report = testing::internal::GetCapturedStderr();
 
     ASSERT_TRUE(fs::exists(file));

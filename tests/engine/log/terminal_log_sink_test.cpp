@@ -36,15 +36,15 @@ private:
     std::FILE* file_;
 };
 
-LogEntry Entry(LogLevel level, std::string message, std::string context = {}) {
+LogEntry TerminalEntry(LogLevel level, std::string message, std::string context = {}) {
     return LogEntry{level, std::move(message), std::move(context), std::chrono::system_clock::now()};
 }
 
 TEST(TerminalLogSink, WithoutColoursWritesTimeLevelPlainMessageAndContext) {
     CapturedStream stream;
     TerminalLogSink sink({stream.Get(), TerminalColours::Never});
-    sink.Write(Entry(LogLevel::Warning, "<b><color=#00FF00>[GameLoop] </color></b>Rolled 7", "Octopus 2"));
-    sink.Write(Entry(LogLevel::Error, "bare"));
+    sink.Write(TerminalEntry(LogLevel::Warning, "<b><color=#00FF00>[GameLoop] </color></b>Rolled 7", "Octopus 2"));
+    sink.Write(TerminalEntry(LogLevel::Error, "bare"));
 
     EXPECT_FALSE(sink.UsesColours());
     const std::regex expected(R"(\d\d:\d\d:\d\d\.\d\d\d \[Warning\] \[GameLoop\] Rolled 7 \(context: Octopus 2\)
@@ -57,7 +57,7 @@ TEST(TerminalLogSink, WithColoursTurnsMarkupIntoAnsiAndColoursTheLevel) {
     CapturedStream stream;
     TerminalLogSink sink({stream.Get(), TerminalColours::Always});
     const std::string message = "<b>[GameLoop] </b>Rolled <color=red>1</color>";
-    sink.Write(Entry(LogLevel::Warning, message, "Octopus"));
+    sink.Write(TerminalEntry(LogLevel::Warning, message, "Octopus"));
 
     const std::string text = stream.Text();
     EXPECT_TRUE(sink.UsesColours());
@@ -70,7 +70,7 @@ TEST(TerminalLogSink, ControlCharactersInMessagesAndNamesNeverReachTheTerminal) 
     for (const TerminalColours mode : {TerminalColours::Never, TerminalColours::Always}) {
         CapturedStream stream;
         TerminalLogSink sink({stream.Get(), mode});
-        sink.Write(Entry(LogLevel::Information, "typed \x1b]0;title\x07 text\rX", "name\x1b[2J"));
+        sink.Write(TerminalEntry(LogLevel::Information, "typed \x1b]0;title\x07 text\rX", "name\x1b[2J"));
         const std::string text = stream.Text();
         EXPECT_NE(text.find("typed \\x1B]0;title\\x07 text\\x0DX"), std::string::npos) << text;
         EXPECT_NE(text.find("name\\x1B[2J"), std::string::npos) << text;

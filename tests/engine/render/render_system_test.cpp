@@ -23,7 +23,7 @@ namespace {
 using engine::Camera;
 using engine::CameraPass;
 
-struct Recorded {
+struct RecordedPasses {
     std::vector<CameraPass> passes;
     std::vector<engine::FrameEnvironment> environments;
     engine::FrameBegin begin;
@@ -33,7 +33,7 @@ struct Recorded {
 
 class RecordingDevice final : public engine::RenderDevice {
 public:
-    explicit RecordingDevice(Recorded& out) : out_(out) { overlay_.out = &out; }
+    explicit RecordingDevice(RecordedPasses& out) : out_(out) { overlay_.out = &out; }
     [[nodiscard]] const engine::GraphicsApiInfo& ApiInfo() const noexcept override { return info_; }
     void BeginFrame(const engine::FrameBegin& frame) override {
         out_.passes.clear();
@@ -54,7 +54,7 @@ public:
 
 private:
     struct Canvas final : engine::OverlayCanvas {
-        Recorded* out = nullptr;
+        RecordedPasses* out = nullptr;
         glm::ivec2 size{0};
         [[nodiscard]] glm::ivec2 Size() const override { return size; }
         void SetClipRect(const std::optional<glm::ivec4>&) override {}
@@ -63,7 +63,7 @@ private:
         }
         void DrawCoverageQuads(std::span<const engine::OverlayVertex>, const engine::CoverageImage&) override {}
     };
-    Recorded& out_;
+    RecordedPasses& out_;
     engine::GraphicsApiInfo info_;
     Canvas overlay_;
 };
@@ -72,7 +72,7 @@ class RenderSystemTest : public ::testing::Test {
 protected:
     RenderSystemTest() { box.SetData(engine::MakeBox({1.0f, 1.0f, 1.0f})); }
 
-    static engine::RenderSystemDef Recording(Recorded& out) {
+    static engine::RenderSystemDef Recording(RecordedPasses& out) {
         engine::RenderSystemDef def = engine::DefaultRenderSystemDef();
         def.device = std::make_unique<RecordingDevice>(out);
         return def;
@@ -98,7 +98,7 @@ protected:
         return glm::vec3(recorded.passes.at(pass).draws.at(draw).objectToWorld[3]);
     }
 
-    Recorded recorded;
+    RecordedPasses recorded;
     engine::Engine engine;
     engine::RenderSystem renderer{engine, Recording(recorded)};
     engine::Scene& scene = engine.Scenes().CreateScene("reef");

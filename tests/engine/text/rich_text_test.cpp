@@ -70,13 +70,13 @@ std::vector<Span> Parse(std::string_view text, const TextStyle& base = Base(), M
     return spans;
 }
 
-struct MarkupCase {
+struct RichMarkupCase {
     const char* name;
     std::string text;
     std::vector<Span> expected;
 };
 
-class RichTextParserTest : public ::testing::TestWithParam<MarkupCase> {};
+class RichTextParserTest : public ::testing::TestWithParam<RichMarkupCase> {};
 
 TEST_P(RichTextParserTest, SplitsIntoStyledRuns) {
     EXPECT_EQ(Parse(GetParam().text), GetParam().expected);
@@ -85,46 +85,46 @@ TEST_P(RichTextParserTest, SplitsIntoStyledRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParserTest,
     ::testing::Values(
-        MarkupCase{"PlainText", "Hello", {S("Hello")}},
-        MarkupCase{"Empty", "", {}},
-        MarkupCase{"BoldThenPlain", "<b>Bold</b> text", {S("Bold", {Bold}), S(" text")}},
-        MarkupCase{"Nested", "<b>a<i>b</i>c</b>", {S("a", {Bold}), S("b", {Bold, Italic}), S("c", {Bold})}},
-        MarkupCase{"EachKindClosesItsOwn", "<b><i>x</b>y</i>", {S("x", {Bold, Italic}), S("y", {Italic})}},
-        MarkupCase{"TagNamesIgnoreCase", "<B>x</b><COLOR=Red>y</Color>", {S("x", {Bold}), S("y", {Rgb(255, 0, 0)})}},
-        MarkupCase{"SixDigitColour", "<color=#FF8000>o</color>n", {S("o", {Rgb(255, 128, 0)}), S("n")}},
-        MarkupCase{"EightDigitColourLastsToEnd", "a<color=#00ff0080>g", {S("a"), S("g", {Rgba(0, 255, 0, 128)})}},
-        MarkupCase{"NamedColour", "<color=green>Low", {S("Low", {Rgb(0, 128, 0)})}},
-        MarkupCase{"ShortColours", "<color=#F80>a<color=#0F08>b", {S("a", {Rgb(255, 136, 0)}), S("b", {Rgba(0, 255, 0, 136)})}},
-        MarkupCase{"QuotedColour", "<color=\"#0000FF\">q", {S("q", {Rgb(0, 0, 255)})}},
-        MarkupCase{"ColourClosesToEnclosing", "<color=red>r<color=blue>b</color>r</color>",
+        RichMarkupCase{"PlainText", "Hello", {S("Hello")}},
+        RichMarkupCase{"Empty", "", {}},
+        RichMarkupCase{"BoldThenPlain", "<b>Bold</b> text", {S("Bold", {Bold}), S(" text")}},
+        RichMarkupCase{"Nested", "<b>a<i>b</i>c</b>", {S("a", {Bold}), S("b", {Bold, Italic}), S("c", {Bold})}},
+        RichMarkupCase{"EachKindClosesItsOwn", "<b><i>x</b>y</i>", {S("x", {Bold, Italic}), S("y", {Italic})}},
+        RichMarkupCase{"TagNamesIgnoreCase", "<B>x</b><COLOR=Red>y</Color>", {S("x", {Bold}), S("y", {Rgb(255, 0, 0)})}},
+        RichMarkupCase{"SixDigitColour", "<color=#FF8000>o</color>n", {S("o", {Rgb(255, 128, 0)}), S("n")}},
+        RichMarkupCase{"EightDigitColourLastsToEnd", "a<color=#00ff0080>g", {S("a"), S("g", {Rgba(0, 255, 0, 128)})}},
+        RichMarkupCase{"NamedColour", "<color=green>Low", {S("Low", {Rgb(0, 128, 0)})}},
+        RichMarkupCase{"ShortColours", "<color=#F80>a<color=#0F08>b", {S("a", {Rgb(255, 136, 0)}), S("b", {Rgba(0, 255, 0, 136)})}},
+        RichMarkupCase{"QuotedColour", "<color=\"#0000FF\">q", {S("q", {Rgb(0, 0, 255)})}},
+        RichMarkupCase{"ColourClosesToEnclosing", "<color=red>r<color=blue>b</color>r</color>",
                    {S("r", {Rgb(255, 0, 0)}), S("b", {Rgb(0, 0, 255)}), S("r", {Rgb(255, 0, 0)})}},
-        MarkupCase{"LogPrefix", "<color=#FFEB04><b>[GameLoop] </b></color>Reset",
+        RichMarkupCase{"LogPrefix", "<color=#FFEB04><b>[GameLoop] </b></color>Reset",
                    {S("[GameLoop] ", {Rgb(255, 235, 4), Bold}), S("Reset")}},
-        MarkupCase{"SizeInPixels", "<size=48>big</size><size=20px>small</size>", {S("big", {Size(48)}), S("small", {Size(20)})}},
-        MarkupCase{"SizePercentOfEnclosing", "<size=200%>a<size=25%>b</size></size>", {S("a", {Size(72)}), S("b", {Size(18)})}},
-        MarkupCase{"SizeRoundedToWholePixels", "<size=10.6>x", {S("x", {Size(11)})}},
-        MarkupCase{"SizeClampedToMaximum", "<size=100000>x", {S("x", {Size(kMaxFontPixelSize)})}},
-        MarkupCase{"MonospaceInEms", "<mspace=0.5em>12</mspace>:", {S("12", {Mspace(18)}), S(":")}},
-        MarkupCase{"MonospaceInPixels", "<mspace=20>1</mspace>", {S("1", {Mspace(20)})}},
-        MarkupCase{"EmptyTagsChangeNothing", "a<b></b>b", {S("ab")}},
-        MarkupCase{"UnknownTagIsText", "<blink>x</blink>", {S("<blink>x</blink>")}},
-        MarkupCase{"BadHexDigitIsText", "<color=#GG0000>x", {S("<color=#GG0000>x")}},
-        MarkupCase{"FiveDigitColourIsText", "<color=#FFFFF>x", {S("<color=#FFFFF>x")}},
-        MarkupCase{"UnknownColourNameIsText", "<color=reef>x", {S("<color=reef>x")}},
-        MarkupCase{"MissingBracketIsText", "a <b bold", {S("a <b bold")}},
-        MarkupCase{"LessThanInText", "1 < 2 > 0", {S("1 < 2 > 0")}},
-        MarkupCase{"EmptyBracketsAreText", "<></>", {S("<></>")}},
-        MarkupCase{"DoubleOpenKeepsFirstAsText", "a<<b>c", {S("a<"), S("c", {Bold})}},
-        MarkupCase{"ValueOnFlagTagIsText", "<b=1>x", {S("<b=1>x")}},
-        MarkupCase{"ValueOnClosingTagIsText", "<b>x</b=1>", {S("x</b=1>", {Bold})}},
-        MarkupCase{"ZeroSizeIsText", "<size=0>x", {S("<size=0>x")}},
-        MarkupCase{"NegativeSizeIsText", "<size=-5>x", {S("<size=-5>x")}},
-        MarkupCase{"SizeWithJunkIsText", "<size=12pt>x", {S("<size=12pt>x")}},
-        MarkupCase{"ClosingWithoutOpeningIsRemoved", "x</b>y</color></size></mspace></i>z", {S("xyz")}},
-        MarkupCase{"ExtraClosingIsRemoved", "<b>x</b></b>y", {S("x", {Bold}), S("y")}},
-        MarkupCase{"LineBreakInsideTagIsText", "<b\n>x", {S("<b\n>x")}},
-        MarkupCase{"OverlongTagIsText", "<color=" + std::string(80, 'a') + ">x", {S("<color=" + std::string(80, 'a') + ">x")}}),
-    [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
+        RichMarkupCase{"SizeInPixels", "<size=48>big</size><size=20px>small</size>", {S("big", {Size(48)}), S("small", {Size(20)})}},
+        RichMarkupCase{"SizePercentOfEnclosing", "<size=200%>a<size=25%>b</size></size>", {S("a", {Size(72)}), S("b", {Size(18)})}},
+        RichMarkupCase{"SizeRoundedToWholePixels", "<size=10.6>x", {S("x", {Size(11)})}},
+        RichMarkupCase{"SizeClampedToMaximum", "<size=100000>x", {S("x", {Size(kMaxFontPixelSize)})}},
+        RichMarkupCase{"MonospaceInEms", "<mspace=0.5em>12</mspace>:", {S("12", {Mspace(18)}), S(":")}},
+        RichMarkupCase{"MonospaceInPixels", "<mspace=20>1</mspace>", {S("1", {Mspace(20)})}},
+        RichMarkupCase{"EmptyTagsChangeNothing", "a<b></b>b", {S("ab")}},
+        RichMarkupCase{"UnknownTagIsText", "<blink>x</blink>", {S("<blink>x</blink>")}},
+        RichMarkupCase{"BadHexDigitIsText", "<color=#GG0000>x", {S("<color=#GG0000>x")}},
+        RichMarkupCase{"FiveDigitColourIsText", "<color=#FFFFF>x", {S("<color=#FFFFF>x")}},
+        RichMarkupCase{"UnknownColourNameIsText", "<color=reef>x", {S("<color=reef>x")}},
+        RichMarkupCase{"MissingBracketIsText", "a <b bold", {S("a <b bold")}},
+        RichMarkupCase{"LessThanInText", "1 < 2 > 0", {S("1 < 2 > 0")}},
+        RichMarkupCase{"EmptyBracketsAreText", "<></>", {S("<></>")}},
+        RichMarkupCase{"DoubleOpenKeepsFirstAsText", "a<<b>c", {S("a<"), S("c", {Bold})}},
+        RichMarkupCase{"ValueOnFlagTagIsText", "<b=1>x", {S("<b=1>x")}},
+        RichMarkupCase{"ValueOnClosingTagIsText", "<b>x</b=1>", {S("x</b=1>", {Bold})}},
+        RichMarkupCase{"ZeroSizeIsText", "<size=0>x", {S("<size=0>x")}},
+        RichMarkupCase{"NegativeSizeIsText", "<size=-5>x", {S("<size=-5>x")}},
+        RichMarkupCase{"SizeWithJunkIsText", "<size=12pt>x", {S("<size=12pt>x")}},
+        RichMarkupCase{"ClosingWithoutOpeningIsRemoved", "x</b>y</color></size></mspace></i>z", {S("xyz")}},
+        RichMarkupCase{"ExtraClosingIsRemoved", "<b>x</b></b>y", {S("x", {Bold}), S("y")}},
+        RichMarkupCase{"LineBreakInsideTagIsText", "<b\n>x", {S("<b\n>x")}},
+        RichMarkupCase{"OverlongTagIsText", "<color=" + std::string(80, 'a') + ">x", {S("<color=" + std::string(80, 'a') + ">x")}}),
+    [](const ::testing::TestParamInfo<RichMarkupCase>& info) { return std::string(info.param.name); });
 
 TEST(RichTextParser, PlainModeShowsTagsAsWritten) {
     EXPECT_EQ(Parse("<b>x</b>", Base(), MarkupMode::Plain), std::vector<Span>{S("<b>x</b>")});

@@ -14,12 +14,12 @@ using engine::ui::Image;
 using engine::ui::PointerEvent;
 
 // Writes down what reaches it.
-class Recorder final : public engine::Component,
+class PointerRecorder final : public engine::Component,
                        public engine::ui::DragListener,
                        public engine::ui::PointerHoverListener,
                        public engine::ui::SelectionListener,
                        public engine::ui::KeyboardListener {
-    ENGINE_OBJECT(Recorder, engine::Component)
+    ENGINE_OBJECT(PointerRecorder, engine::Component)
 
 public:
     std::vector<std::string> log;
@@ -39,9 +39,9 @@ protected:
     EventSystemTest() {
         RectTransform& rect = ui_test::AddRect(canvasRect->GetSceneObject(), "Strip", {800, 200});
         rect.GetSceneObject().AddComponent<Image>();
-        strip = rect.GetSceneObject().AddComponent<Recorder>();
+        strip = rect.GetSceneObject().AddComponent<PointerRecorder>();
     }
-    Recorder* strip = nullptr;
+    PointerRecorder* strip = nullptr;
     const glm::vec2 center{960.0f, 540.0f};
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace se = veltrane::extensions::SceneExtensions;
+namespace scenes = veltrane::extensions::SceneExtensions;
 
 class Beacon : public engine::Component {
     ENGINE_OBJECT(Beacon, engine::Component)
@@ -62,33 +62,33 @@ protected:
 };
 
 TEST_F(SceneExtensionsTest, RootsCountAsTheyAreAndDescendantsOnlyWhenActive) {
-    EXPECT_EQ(Names(se::GetComponentsInScene<Beacon>(reef)), (std::vector<std::string>{"Sleeping", "On", "Deep", "Last"}));
-    EXPECT_EQ(se::GetComponentInScene<Beacon>(reef)->GetName(), "Sleeping");
-    EXPECT_EQ(se::GetComponentInScene<BrightBeacon>(reef)->GetName(), "On");
-    EXPECT_EQ(se::GetComponentInScene(reef, engine::TypeOf<BrightBeacon>())->GetName(), "On");
-    EXPECT_EQ(se::GetComponentInScene(reef, engine::TypeOf<Beacon>())->GetName(), "Sleeping") << "derived types count";
-    EXPECT_EQ(se::GetComponentInScene<BrightBeacon>(cave), nullptr);
+    EXPECT_EQ(Names(scenes::GetComponentsInScene<Beacon>(reef)), (std::vector<std::string>{"Sleeping", "On", "Deep", "Last"}));
+    EXPECT_EQ(scenes::GetComponentInScene<Beacon>(reef)->GetName(), "Sleeping");
+    EXPECT_EQ(scenes::GetComponentInScene<BrightBeacon>(reef)->GetName(), "On");
+    EXPECT_EQ(scenes::GetComponentInScene(reef, engine::TypeOf<BrightBeacon>())->GetName(), "On");
+    EXPECT_EQ(scenes::GetComponentInScene(reef, engine::TypeOf<Beacon>())->GetName(), "Sleeping") << "derived types count";
+    EXPECT_EQ(scenes::GetComponentInScene<BrightBeacon>(cave), nullptr);
 }
 
 TEST_F(SceneExtensionsTest, SeveralScenesAreSearchedInTheirOrder) {
     engine::Scene* const both[] = {cave, reef};
-    EXPECT_EQ(se::GetComponentInScenes<Beacon>(both)->GetName(), "Cave");
-    EXPECT_EQ(se::GetComponentInScenes<BrightBeacon>(both)->GetName(), "On");
-    EXPECT_EQ(Names(se::GetComponentsInScenes<Beacon>(both)), (std::vector<std::string>{"Cave", "Sleeping", "On", "Deep", "Last"}));
+    EXPECT_EQ(scenes::GetComponentInScenes<Beacon>(both)->GetName(), "Cave");
+    EXPECT_EQ(scenes::GetComponentInScenes<BrightBeacon>(both)->GetName(), "On");
+    EXPECT_EQ(Names(scenes::GetComponentsInScenes<Beacon>(both)), (std::vector<std::string>{"Cave", "Sleeping", "On", "Deep", "Last"}));
 }
 
 TEST_F(SceneExtensionsTest, AGivenListIsClearedThenFilled) {
     std::vector<Beacon*> found(3, nullptr);
-    se::GetComponentsInScene(cave, found);
+    scenes::GetComponentsInScene(cave, found);
     EXPECT_EQ(Names(found), (std::vector<std::string>{"Cave"}));
     engine::Scene* const both[] = {reef, cave};
-    EXPECT_EQ(&se::GetComponentsInScenes(both, found), &found);
+    EXPECT_EQ(&scenes::GetComponentsInScenes(both, found), &found);
     EXPECT_EQ(found.size(), 5u);
 }
 
 TEST_F(SceneExtensionsTest, TheInvalidSceneIsAnArgumentError) {
     try {
-        (void)se::GetComponentInScene<Beacon>(nullptr);
+        (void)scenes::GetComponentInScene<Beacon>(nullptr);
         FAIL() << "searched the invalid scene";
     } catch (const veltrane::ArgumentError& e) {
         EXPECT_EQ(e.ParamName(), "scene");
@@ -96,7 +96,7 @@ TEST_F(SceneExtensionsTest, TheInvalidSceneIsAnArgumentError) {
     }
     std::vector<Beacon*> found{nullptr};
     engine::Scene* const withInvalid[] = {cave, nullptr};
-    EXPECT_THROW(se::GetComponentsInScenes(withInvalid, found), veltrane::ArgumentError);
+    EXPECT_THROW(scenes::GetComponentsInScenes(withInvalid, found), veltrane::ArgumentError);
     EXPECT_EQ(found.size(), 1u) << "nothing written before every scene was checked";
 }
 

@@ -26,7 +26,7 @@ struct Call {
 };
 
 // Records every call of a looper with the frame it fell in.
-struct Recorder {
+struct LoopRecorder {
     EngineLoop* loop;
     std::vector<Call> calls;
     void Attach(ActionLooper& looper) {
@@ -43,7 +43,7 @@ TEST(Looper, EveryUpdateCallsAtOnceThenOncePerFrame) {
     EngineLoop loop;
     loop.RunFrames(2);
     ActionLooper looper(DelayType::EveryUpdate, "tick");
-    Recorder r{&loop, {}};
+    LoopRecorder r{&loop, {}};
     r.Attach(looper);
     looper.Run();
     loop.RunFrames(3);
@@ -56,7 +56,7 @@ TEST(Looper, AfterFrameIntervalFallsOnMultiplesOfTheInterval) {
     loop.RunFrames(2);
     ActionLooper looper(DelayType::AfterFrameInterval);
     looper.LoopFrameInterval = 5;
-    Recorder r{&loop, {}};
+    LoopRecorder r{&loop, {}};
     r.Attach(looper);
     looper.Run();
     loop.RunFrames(14);
@@ -67,7 +67,7 @@ TEST(Looper, EveryFixedUpdateCallsOncePerPhysicsStep) {
     EngineLoop loop;
     loop.engine.GetTime().SetFixedDeltaTime(1.0 / 30.0);
     ActionLooper looper(DelayType::EveryFixedUpdate);
-    Recorder r{&loop, {}};
+    LoopRecorder r{&loop, {}};
     r.Attach(looper);
     looper.Run();
     loop.RunFrames(7);  // steps in frames 3, 5 and 7
@@ -78,7 +78,7 @@ TEST(Looper, AfterTimeDelayWaitsGameSecondsOrEveryFrameWhenNotAbove0) {
     EngineLoop loop;
     ActionLooper timed(DelayType::AfterTimeDelay), zero(DelayType::AfterTimeDelay);
     timed.LoopDelayTime = 0.125f;  // exact in a float: due at 7.5 frames, so in the 8th after a call
-    Recorder rt{&loop, {}}, rz{&loop, {}};
+    LoopRecorder rt{&loop, {}}, rz{&loop, {}};
     rt.Attach(timed);
     rz.Attach(zero);
     timed.Run();
@@ -91,7 +91,7 @@ TEST(Looper, AfterTimeDelayWaitsGameSecondsOrEveryFrameWhenNotAbove0) {
 TEST(Looper, RunAndStopAreIdempotentAndKeepTheHostListUpToDate) {
     EngineLoop loop;
     ActionLooper looper(DelayType::EveryUpdate);
-    Recorder r{&loop, {}};
+    LoopRecorder r{&loop, {}};
     r.Attach(looper);
     EXPECT_NO_THROW(looper.Stop());
     looper.Run();
@@ -169,7 +169,7 @@ TEST(Looper, DestroyingARunningLooperStopsIt) {
 TEST(Looper, DestroyingTheHostStopsTheTicksWithoutTouchingTheLoopers) {
     EngineLoop loop;
     ActionLooper looper(DelayType::EveryUpdate);
-    Recorder r{&loop, {}};
+    LoopRecorder r{&loop, {}};
     r.Attach(looper);
     looper.Run();
     engine::DestroyImmediate(&LooperHost::Instance().GetSceneObject());

@@ -13,12 +13,12 @@ namespace {
 namespace ox = veltrane::extensions::ObjectExtensions;
 using engine::SceneObject;
 
-class Beacon : public engine::Component {
-    ENGINE_OBJECT(Beacon, engine::Component)
+class NamedBeacon : public engine::Component {
+    ENGINE_OBJECT(NamedBeacon, engine::Component)
 };
 
-class SpecialBeacon final : public Beacon {
-    ENGINE_OBJECT(SpecialBeacon, Beacon)
+class SpecialBeacon final : public NamedBeacon {
+    ENGINE_OBJECT(SpecialBeacon, NamedBeacon)
 };
 
 class Absent : public engine::Component {
@@ -27,29 +27,29 @@ class Absent : public engine::Component {
 
 class SceneSearch : public ::testing::Test {
 protected:
-    // reef:  Rock (Beacon "rock") > Cave (inactive, Beacon "cave")
+    // reef:  Rock (NamedBeacon "rock") > Cave (inactive, NamedBeacon "cave")
     //        Kelp (SpecialBeacon "kelp")
-    // shore: Sand (Beacon "sand")
-    // persistent: Keeper (Beacon "keeper")
+    // shore: Sand (NamedBeacon "sand")
+    // persistent: Keeper (NamedBeacon "keeper")
     void SetUp() override {
         auto& scenes = engine.Scenes();
         engine::Scene& reef = scenes.ActiveScene();
         reef.SetName("reef");
         SceneObject& rock = reef.CreateRoot("Rock");
-        rock.AddComponent<Beacon>();
+        rock.AddComponent<NamedBeacon>();
         SceneObject& cave = rock.CreateChild("Cave");
-        cave.AddComponent<Beacon>();
+        cave.AddComponent<NamedBeacon>();
         cave.SetActive(false);
         reef.CreateRoot("Kelp").AddComponent<SpecialBeacon>();
-        scenes.CreateScene("shore").CreateRoot("Sand").AddComponent<Beacon>();
+        scenes.CreateScene("shore").CreateRoot("Sand").AddComponent<NamedBeacon>();
         SceneObject& keeper = reef.CreateRoot("Keeper");
-        keeper.AddComponent<Beacon>();
+        keeper.AddComponent<NamedBeacon>();
         scenes.MakePersistent(keeper);
     }
 
-    static std::vector<std::string> Names(const std::vector<Beacon*>& found) {
+    static std::vector<std::string> Names(const std::vector<NamedBeacon*>& found) {
         std::vector<std::string> names;
-        for (const Beacon* b : found) names.push_back(b->GetName());
+        for (const NamedBeacon* b : found) names.push_back(b->GetName());
         return names;
     }
 
@@ -58,39 +58,39 @@ protected:
 
 TEST_F(SceneSearch, SceneSearchWalksOpenScenesInOrder) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<Beacon>()), (V{"Rock", "Kelp", "Sand"}));
-    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<Beacon>(true)), (V{"Rock", "Cave", "Kelp", "Sand"}));
-    EXPECT_EQ(ox::FindSceneObjectOfType<Beacon>()->GetName(), "Rock");
+    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<NamedBeacon>()), (V{"Rock", "Kelp", "Sand"}));
+    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<NamedBeacon>(true)), (V{"Rock", "Cave", "Kelp", "Sand"}));
+    EXPECT_EQ(ox::FindSceneObjectOfType<NamedBeacon>()->GetName(), "Rock");
     EXPECT_EQ(ox::FindSceneObjectOfType<SpecialBeacon>()->GetName(), "Kelp");
 
-    std::vector<Beacon*> appended{nullptr};
+    std::vector<NamedBeacon*> appended{nullptr};
     ox::FindSceneObjectsOfType(appended);
     EXPECT_EQ(appended.size(), 4u);
     EXPECT_EQ(appended.front(), nullptr);
 }
 
 TEST_F(SceneSearch, LoadedSearchAlsoSeesThePersistentScene) {
-    const auto loaded = Names(ox::FindLoadedObjectsOfType<Beacon>());
+    const auto loaded = Names(ox::FindLoadedObjectsOfType<NamedBeacon>());
     EXPECT_EQ(loaded.size(), 4u);
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Keeper"), loaded.end());
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "Cave"), loaded.end());
-    EXPECT_EQ(ox::FindLoadedObjectsOfType<Beacon>(true).size(), 5u);
+    EXPECT_EQ(ox::FindLoadedObjectsOfType<NamedBeacon>(true).size(), 5u);
 
     const auto bySpecial = ox::FindLoadedObjectsOfType(engine::TypeOf<SpecialBeacon>());
     ASSERT_EQ(bySpecial.size(), 1u);
     EXPECT_EQ(bySpecial[0]->GetName(), "Kelp");
-    EXPECT_EQ(ox::FindLoadedObjectOfType(engine::TypeOf<Beacon>(), true)->GetType().Name(), "Beacon");
+    EXPECT_EQ(ox::FindLoadedObjectOfType(engine::TypeOf<NamedBeacon>(), true)->GetType().Name(), "NamedBeacon");
 }
 
 TEST_F(SceneSearch, BlankSceneNamesAndTemplatesAreNotLoaded) {
-    engine.Scenes().CreateScene("  ").CreateRoot("Ghost").AddComponent<Beacon>();
+    engine.Scenes().CreateScene("  ").CreateRoot("Ghost").AddComponent<NamedBeacon>();
     SceneObject detached("Template");
-    detached.AddComponent<Beacon>();
-    const auto loaded = Names(ox::FindLoadedObjectsOfType<Beacon>(true));
+    detached.AddComponent<NamedBeacon>();
+    const auto loaded = Names(ox::FindLoadedObjectsOfType<NamedBeacon>(true));
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "Ghost"), loaded.end());
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), "Template"), loaded.end());
     // The scene search does not look at scene names.
-    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<Beacon>()).back(), "Ghost");
+    EXPECT_EQ(Names(ox::FindSceneObjectsOfType<NamedBeacon>()).back(), "Ghost");
 }
 
 TEST_F(SceneSearch, NothingFoundIsNull) {
@@ -100,8 +100,8 @@ TEST_F(SceneSearch, NothingFoundIsNull) {
 }
 
 TEST_F(SceneSearch, DestroySmartWaitsForTheEndOfTheFrame) {
-    Beacon* rock = ox::FindSceneObjectOfType<Beacon>();
-    engine::Ref<Beacon> ref(rock);
+    NamedBeacon* rock = ox::FindSceneObjectOfType<NamedBeacon>();
+    engine::Ref<NamedBeacon> ref(rock);
     ox::DestroySmart(&rock->GetSceneObject());
     EXPECT_TRUE(ref); // still there during the frame
     engine.RunFrame();
@@ -110,8 +110,8 @@ TEST_F(SceneSearch, DestroySmartWaitsForTheEndOfTheFrame) {
 }
 
 TEST_F(SceneSearch, InstantiateCopiesUnderAParent) {
-    Beacon* rock = ox::FindSceneObjectOfType<Beacon>();
-    Beacon& copy = ox::Instantiate(*rock, &ox::FindSceneObjectOfType<SpecialBeacon>()->GetTransform());
+    NamedBeacon* rock = ox::FindSceneObjectOfType<NamedBeacon>();
+    NamedBeacon& copy = ox::Instantiate(*rock, &ox::FindSceneObjectOfType<SpecialBeacon>()->GetTransform());
     EXPECT_EQ(copy.GetSceneObject().Parent()->GetName(), "Kelp");
     EXPECT_NE(&copy, rock);
 }

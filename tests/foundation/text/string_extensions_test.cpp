@@ -76,40 +76,40 @@ TEST(StringContains, OrdinalWithOrWithoutCase) {
     EXPECT_TRUE(se::Contains("Octopus", "", StringComparison::Ordinal));
 }
 
-struct FilterCase {
+struct StringFilterCase {
     const char* term;
     SearchType type;
     bool ignoreCase;
     bool expected;
 };
 
-class StringFilter : public ::testing::TestWithParam<FilterCase> {};
+class StringFilter : public ::testing::TestWithParam<StringFilterCase> {};
 
 TEST_P(StringFilter, OnOctopus) {
-    const FilterCase c = GetParam();
+    const StringFilterCase c = GetParam();
     EXPECT_EQ(se::Filter("Octopus", c.term, c.type, c.ignoreCase), c.expected)
         << "term \"" << c.term << "\" type " << int(c.type) << " ignoreCase " << c.ignoreCase;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySearchType, StringFilter,
-                         ::testing::Values(FilterCase{"top", SearchType::Contains, false, true},
-                                           FilterCase{"TOP", SearchType::Contains, false, false},
-                                           FilterCase{"TOP", SearchType::Contains, true, true},
-                                           FilterCase{"octopus", SearchType::Matches, false, false},
-                                           FilterCase{"octopus", SearchType::Matches, true, true},
-                                           FilterCase{"oct", SearchType::Matches, true, false},
-                                           FilterCase{"oct", SearchType::StartsWith, false, false},
-                                           FilterCase{"oct", SearchType::StartsWith, true, true},
-                                           FilterCase{"pus", SearchType::StartsWith, true, false},
-                                           FilterCase{"PUS", SearchType::EndsWith, false, false},
-                                           FilterCase{"PUS", SearchType::EndsWith, true, true},
-                                           FilterCase{"Big Octopus", SearchType::EndsWith, true, false},
-                                           FilterCase{"^Oct.*s$", SearchType::Regex, false, true},
-                                           FilterCase{"to+p", SearchType::Regex, false, true},
+                         ::testing::Values(StringFilterCase{"top", SearchType::Contains, false, true},
+                                           StringFilterCase{"TOP", SearchType::Contains, false, false},
+                                           StringFilterCase{"TOP", SearchType::Contains, true, true},
+                                           StringFilterCase{"octopus", SearchType::Matches, false, false},
+                                           StringFilterCase{"octopus", SearchType::Matches, true, true},
+                                           StringFilterCase{"oct", SearchType::Matches, true, false},
+                                           StringFilterCase{"oct", SearchType::StartsWith, false, false},
+                                           StringFilterCase{"oct", SearchType::StartsWith, true, true},
+                                           StringFilterCase{"pus", SearchType::StartsWith, true, false},
+                                           StringFilterCase{"PUS", SearchType::EndsWith, false, false},
+                                           StringFilterCase{"PUS", SearchType::EndsWith, true, true},
+                                           StringFilterCase{"Big Octopus", SearchType::EndsWith, true, false},
+                                           StringFilterCase{"^Oct.*s$", SearchType::Regex, false, true},
+                                           StringFilterCase{"to+p", SearchType::Regex, false, true},
                                            // A regular expression ignores the case flag.
-                                           FilterCase{"^oct", SearchType::Regex, true, false},
-                                           FilterCase{"", SearchType::Matches, false, true},
-                                           FilterCase{"", SearchType::Regex, false, true}));
+                                           StringFilterCase{"^oct", SearchType::Regex, true, false},
+                                           StringFilterCase{"", SearchType::Matches, false, true},
+                                           StringFilterCase{"", SearchType::Regex, false, true}));
 
 TEST(StringFilterErrors, EmptyTermAcceptsBeforeTheTypeIsChecked) {
     EXPECT_TRUE(se::Filter("Octopus", "", static_cast<SearchType>(9), false));

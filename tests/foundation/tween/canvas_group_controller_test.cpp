@@ -95,7 +95,7 @@ TEST_F(CanvasGroupControllerTest, HidingStopsInputAtOnceAndDeactivatesOnlyAfterA
         bool activeAfter;
     };
     for (const Case c : {Case{0.0f, true, false}, Case{0.1f, true, true}, Case{0.0f, false, true}}) {
-        SCOPED_TRACE(testing::Message() << c.invisibleAlpha << (c.disable ? " disabling" : ""));
+        SCOPED_TRACE(::testing::Message() << c.invisibleAlpha << (c.disable ? " disabling" : ""));
         controller->TransparencyRange.x = c.invisibleAlpha;
         controller->DisableObjectWhenInvisible = c.disable;
         controller->SetVisibility(true, true);

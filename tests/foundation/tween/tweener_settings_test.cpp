@@ -75,7 +75,7 @@ TEST(TweenerSettingsTest, EaseSteppingWalksTheDeclarationOrderClamped) {
         {27, true, false, 24},  // OutBack -> OutElastic
     };
     for (const StepCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << (c.large ? " large" : "") << (c.next ? " next" : " prev"));
+        SCOPED_TRACE(::testing::Message() << c.from << (c.large ? " large" : "") << (c.next ? " next" : " prev"));
         TweenerSettings shared;
         shared.nextEaseStepLarge = c.large;
         shared.EaseFunction = Ease(c.from);
@@ -123,7 +123,7 @@ TEST(TweenerSettingsTest, FlashCountParityRoundsHalvesToEven) {
         {EaseType::Flash, std::numeric_limits<float>::quiet_NaN(), false, false, false},
     };
     for (const FlashCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.ease) << " x" << c.overshoot);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.ease) << " x" << c.overshoot);
         TweenerSettingsV2 p;
         p.EaseFunction = c.ease;
         p.EaseOvershoot = c.overshoot;
