@@ -34,12 +34,18 @@ void Uninstall(DefaultLogSinks& sinks) {
 
 namespace Log {
 
+std::shared_ptr<RotatingFileLogSink> InstalledFileSink() {
+    std::lock_guard lock(InstalledMutex());
+    return Installed().file;
+}
+
 DefaultLogSinks InstallDefaultSinks(const DefaultLogSinkOptions& options) {
-    if (options.maxFileBytes == 0)
-        throw ArgumentOutOfRangeError("options.maxFileBytes", "0", "A log file must be allowed at least one byte.");
-    if (options.fileCount < 1)
+    if (options.maxFileBytes == 0 || options.maxFileBytes > kMaxLogFileBytes)
+        throw ArgumentOutOfRangeError("options.maxFileBytes", std::to_string(options.maxFileBytes),
+                                      fmt::format("A log file may hold 1 to {} bytes.", kMaxLogFileBytes));
+    if (options.fileCount < 1 || options.fileCount > kMaxLogFileCount)
         throw ArgumentOutOfRangeError("options.fileCount", std::to_string(options.fileCount),
-                                      "At least one log file is needed.");
+                                      fmt::format("The log keeps 1 to {} files.", kMaxLogFileCount));
 
     // Made before the old sinks go, so that bad options leave them in place.
     DefaultLogSinks sinks;

@@ -24,8 +24,8 @@ struct DefaultLogSinkOptions {
     bool writeFile = true;
     LogLevel fileMinimum = LogLevel::Information;
     std::filesystem::path logFolder; // empty: the user's state folder, "logs" inside it
-    std::uintmax_t maxFileBytes = 5 * 1024 * 1024;
-    int fileCount = 5;
+    std::uintmax_t maxFileBytes = kDefaultLogFileBytes;
+    int fileCount = kDefaultLogFileCount;
 };
 
 struct DefaultLogSinks {
@@ -34,6 +34,10 @@ struct DefaultLogSinks {
 };
 
 namespace Log {
+
+// The file sink the last InstallDefaultSinks made, or null (none asked for,
+// none available, or never installed): the console's log settings act on it.
+[[nodiscard]] std::shared_ptr<RotatingFileLogSink> InstalledFileSink();
 
 // Installs the sinks. Calling it again replaces the sinks the previous call
 // installed (so main can reconfigure after reading its switches) and leaves

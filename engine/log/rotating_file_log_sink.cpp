@@ -55,7 +55,21 @@ std::size_t WriteAll(int fd, std::string_view data, int& error) {
     return done;
 }
 
+std::atomic<unsigned> reopenRequests{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "RequestReopen must be safe in a signal handler");
+
+void CheckLimits(std::uintmax_t maxFileBytes, int fileCount) {
+    if (maxFileBytes == 0 || maxFileBytes > kMaxLogFileBytes)
+        throw ArgumentOutOfRangeError("maxFileBytes", std::to_string(maxFileBytes),
+                                      fmt::format("A log file may hold 1 to {} bytes.", kMaxLogFileBytes));
+    if (fileCount < 1 || fileCount > kMaxLogFileCount)
+        throw ArgumentOutOfRangeError("fileCount", std::to_string(fileCount),
+                                      fmt::format("The log keeps 1 to {} files.", kMaxLogFileCount));
+}
+
 } // namespace
+
+void RotatingFileLogSink::RequestReopen() noexcept { reopenRequests.fetch_add(1, std::memory_order_relaxed); }
 
 std::filesystem::path RotatingFileLogSink::RotatedPath(const std::filesystem::path& file, int index) {
     if (index == 0) return file;
@@ -64,14 +78,12 @@ std::filesystem::path RotatingFileLogSink::RotatedPath(const std::filesystem::pa
     return rotated;
 }
 
-RotatingFileLogSink::RotatingFileLogSink(RotatingFileLogSinkOptions options) : options_(std::move(options)) {
+RotatingFileLogSink::RotatingFileLogSink(RotatingFileLogSinkOptions options)
+    : options_(std::move(options)), maxFileBytes_(options_.maxFileBytes), fileCount_(options_.fileCount),
+      reopenGeneration_(reopenRequests.load(std::memory_order_relaxed)) {
     if (options_.file.empty() || !options_.file.has_filename())
         throw ArgumentOutOfRangeError("options.file", options_.file.string(), "The log file needs a file name.");
-    if (options_.maxFileBytes == 0)
-        throw ArgumentOutOfRangeError("options.maxFileBytes", "0", "A log file must be allowed at least one byte.");
-    if (options_.fileCount < 1)
-        throw ArgumentOutOfRangeError("options.fileCount", std::to_string(options_.fileCount),
-                                      "At least one log file is needed.");
+    CheckLimits(options_.maxFileBytes, options_.fileCount);
 
     const std::filesystem::path folder = options_.file.parent_path();
     if (!folder.empty()) {
@@ -89,7 +101,17 @@ RotatingFileLogSink::~RotatingFileLogSink() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void RotatingFileLogSink::SetLimits(std::uintmax_t maxFileBytes, int fileCount) {
+    CheckLimits(maxFileBytes, fileCount);
+    maxFileBytes_.store(maxFileBytes);
+    fileCount_.store(fileCount);
+}
+
 bool RotatingFileLogSink::Open(bool truncate) {
+    // The folder may have been removed since the last open.
+    const std::filesystem::path folder = options_.file.parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0);
     fd_ = ::open(options_.file.c_str(), flags, 0644);
     if (fd_ < 0) return false;
@@ -99,13 +121,36 @@ bool RotatingFileLogSink::Open(bool truncate) {
     return true;
 }
 
+void RotatingFileLogSink::Reopen() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!Open(false)) ReportFailure("Reopening", errno);
+}
+
+void RotatingFileLogSink::ReopenIfGone() {
+    const unsigned requests = reopenRequests.load(std::memory_order_relaxed);
+    bool gone = false;
+    if (requests != reopenGeneration_) {
+        reopenGeneration_ = requests;
+        gone = true;
+    } else if (fd_ >= 0) {
+        // Gone when the name leads nowhere or to another file than ours. A stat
+        // a line is cheap beside the write itself at the rate a game logs.
+        struct stat byName {}, ours {};
+        gone = ::stat(options_.file.c_str(), &byName) != 0 ||
+               (::fstat(fd_, &ours) == 0 && (byName.st_dev != ours.st_dev || byName.st_ino != ours.st_ino));
+    }
+    if (gone) Reopen();
+}
+
 void RotatingFileLogSink::Rotate() {
     ::close(fd_);
     fd_ = -1;
     bool moved = false;
-    if (options_.fileCount > 1) {
+    const int fileCount = fileCount_.load();
+    if (fileCount > 1) {
         // Oldest first; rename replaces the file at the target, which drops the oldest.
-        for (int index = options_.fileCount - 1; index >= 1; --index) {
+        for (int index = fileCount - 1; index >= 1; --index) {
             const std::filesystem::path from = RotatedPath(options_.file, index - 1);
             if (::access(from.c_str(), F_OK) != 0) continue;
             const bool ok = ::rename(from.c_str(), RotatedPath(options_.file, index).c_str()) == 0;
@@ -119,11 +164,12 @@ void RotatingFileLogSink::Rotate() {
 
 void RotatingFileLogSink::Write(const LogEntry& entry) {
     std::string line = FormatLine(entry);
+    ReopenIfGone();
     if (fd_ < 0 && !Open(false)) {
         ReportFailure("Reopening", errno);
         return;
     }
-    if (size_ > 0 && size_ + line.size() > options_.maxFileBytes) {
+    if (size_ > 0 && size_ + line.size() > maxFileBytes_.load()) {
         Rotate();
         if (fd_ < 0) return;
     }

@@ -107,8 +107,10 @@ TEST(RotatingFileLogSink, RejectsUnusableLimits) {
         }
         return "accepted";
     };
-    EXPECT_EQ(paramOf({folder / "a.log", 0, 5}), "options.maxFileBytes");
-    EXPECT_EQ(paramOf({folder / "a.log", 100, 0}), "options.fileCount");
+    EXPECT_EQ(paramOf({folder / "a.log", 0, 5}), "maxFileBytes");
+    EXPECT_EQ(paramOf({folder / "a.log", kMaxLogFileBytes + 1, 5}), "maxFileBytes");
+    EXPECT_EQ(paramOf({folder / "a.log", 100, 0}), "fileCount");
+    EXPECT_EQ(paramOf({folder / "a.log", 100, kMaxLogFileCount + 1}), "fileCount");
     EXPECT_EQ(paramOf({fs::path(), 100, 5}), "options.file");
 }
 
@@ -140,26 +142,60 @@ TEST(RotatingFileLogSink, ALineCutShortByAFullDiskDoesNotSwallowTheNextOne) {
     EXPECT_NE(report.find("works again"), std::string::npos) << report;
 }
 
-TEST(RotatingFileLogSink, DropsLinesWhileTheFolderIsGoneReportsOnceAndRecovers) {
+TEST(RotatingFileLogSink, AFolderDeletedDuringTheRunIsMadeAgainAndNoLaterLineIsLost) {
     test::TemporaryFolder folder;
     const fs::path logs = folder / "logs";
     const fs::path file = logs / "coralind.log";
-    RotatingFileLogSink sink({file, 120, 2});
+    RotatingFileLogSink sink({file, 4096, 2});
     sink.Write(FileEntry("before"));
 
     fs::remove_all(logs);
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 10; ++i) sink.Write(FileEntry("lost line " + std::to_string(i)));
-    fs::create_directories(logs);
-    sink.Write(FileEntry("after"));
-    const std::string report = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 3; ++i) sink.Write(FileEntry("after " + std::to_string(i)));
 
-    ASSERT_TRUE(fs::exists(file));
-    EXPECT_TRUE(Lines(file).back().ends_with("after"));
-    const auto failed = report.find("failed");
-    ASSERT_NE(failed, std::string::npos) << report;
-    EXPECT_EQ(report.find("failed", failed + 1), std::string::npos) << report;
-    EXPECT_NE(report.find("works again"), std::string::npos) << report;
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with("after 0")) << lines[0];
+    EXPECT_TRUE(lines[2].ends_with("after 2")) << lines[2];
+}
+
+TEST(RotatingFileLogSink, AFileMovedAwayOrAReopenRequestStartsAFileUnderTheName) {
+    test::TemporaryFolder folder;
+    const fs::path file = folder / "coralind.log";
+    RotatingFileLogSink sink({file});
+    sink.Write(FileEntry("one"));
+
+    // An outside rotation moves the file aside and tells the program.
+    fs::rename(file, folder / "moved.log");
+    sink.Write(FileEntry("two"));
+    EXPECT_EQ(Lines(folder / "moved.log").size(), 1u);
+    ASSERT_EQ(Lines(file).size(), 1u);
+    EXPECT_TRUE(Lines(file)[0].ends_with("two"));
+
+    // A reopen request alone reopens the same file by name and appends.
+    RotatingFileLogSink::RequestReopen();
+    sink.Write(FileEntry("three"));
+    EXPECT_EQ(Lines(file).size(), 2u);
+}
+
+TEST(RotatingFileLogSink, LimitsChangeOnTheRunningSinkWithinTheirRanges) {
+    test::TemporaryFolder folder;
+    const fs::path file = folder / "coralind.log";
+    RotatingFileLogSink sink({file});
+    EXPECT_EQ(sink.MaxFileBytes(), kDefaultLogFileBytes);
+    EXPECT_EQ(sink.FileCount(), kDefaultLogFileCount);
+    for (int i = 0; i < 5; ++i) sink.Write(FileEntry("line " + std::to_string(i)));
+    EXPECT_FALSE(fs::exists(RotatingFileLogSink::RotatedPath(file, 1)));
+
+    sink.SetLimits(120, 2);
+    sink.Write(FileEntry("over the new size"));
+    EXPECT_TRUE(fs::exists(RotatingFileLogSink::RotatedPath(file, 1)));
+    EXPECT_EQ(Lines(file).size(), 1u);
+
+    EXPECT_THROW(sink.SetLimits(0, 2), ArgumentOutOfRangeError);
+    EXPECT_THROW(sink.SetLimits(kMaxLogFileBytes + 1, 2), ArgumentOutOfRangeError);
+    EXPECT_THROW(sink.SetLimits(120, kMaxLogFileCount + 1), ArgumentOutOfRangeError);
+    EXPECT_EQ(sink.MaxFileBytes(), 120u);
+    EXPECT_EQ(sink.FileCount(), 2);
 }
 
 } // namespace
