@@ -12,5 +12,7 @@ function(coralind_batched_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORALIND_UNITY_BATCH})
   # A batch includes its sources, so GCC takes a type in a source's anonymous
   # namespace used by a template from a header for a header's own and warns.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
