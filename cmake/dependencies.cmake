@@ -17,3 +17,6 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Visit records.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
