@@ -76,7 +76,8 @@ void LoadContext::ReadFields(Object& object, const Json& fields) {
         // A field and one of its older names would both be read, the later silently winning.
         for (const auto& [earlier, key] : written)
             if (earlier == field)
-                Fail(it.value(), fmt::format("the field '{}' is written twice (also as '{}')", field->name, key));
+                Fail(it.value(), fmt::format("'{}' writes the field '{}' a second time (it is written as '{}' already)", it.key(),
+                                             field->name, key));
         if (field) written.emplace_back(field, it.key());
         if (!field) {
             std::string known;
