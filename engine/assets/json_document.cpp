@@ -114,6 +114,7 @@ public:
         std::string what = ex.what();
         // The library's text opens with its own error code and position; keep the reason.
         if (auto at = what.find(" - "); at != std::string::npos) what = what.substr(at + 3);
+        else if (what.starts_with("[json.exception.")) what = what.substr(what.find("] ") + 2);
         if (auto near = what.find("; last read: "); near != std::string::npos) what.resize(near);
         throw ContentError(name_, position_.line, fmt::format("column {}", position_.column),
                            fmt::format("not valid JSON: {}{}", what, token.empty() ? "" : " (near '" + Quote(token) + "')"));

@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadJson{"huge_key", "{\n\"" + std::string(JsonDocument::kMaxStringBytes + 1, 'k') + "\": 1}", 2, "a key of"},
         BadJson{"repeated_key", "{\"a\": 1,\n \"a\": 2}", 2, "the key 'a' is written twice"},
         BadJson{"truncated", "{\"a\": [1, 2,\n", 2, "not valid JSON"},
-        BadJson{"trailing_text", "{}\n{}", 2, "not valid JSON"}),
+        BadJson{"trailing_text", "{}\n{}", 2, "not valid JSON"},
+        BadJson{"number_beyond_a_double", "{\"a\":\n 1e400}", 2, "not valid JSON: number overflow parsing '1e400'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JsonDocumentTest, ReadsOnlyABoundedRegularFile) {
