@@ -16,15 +16,20 @@ bool FieldInfo::Answers(std::string_view key) const {
     return name == key || std::find(aliases.begin(), aliases.end(), key) != aliases.end();
 }
 
+namespace {
+std::string OutOfRange(const FieldRange& range, std::string_view got) {
+    return fmt::format("expects a number {}, got {}", range.Describe(), got);
+}
+} // namespace
+
 std::optional<std::string> FieldInfo::CheckRange(double value) const {
     if (!range || range->Contains(value)) return std::nullopt;
-    return fmt::format("expects a number {}, got {}", range->Describe(), value);
+    return OutOfRange(*range, fmt::format("{}", value));
 }
 
 void FieldInfo::Read(void* self, const Json& json, ReadContext& ctx) const {
     // Checked on the written number, before it is narrowed to the field's type.
-    if (range && json.is_number() && !range->Contains(json.get<double>()))
-        ctx.Fail(json, fmt::format("expects a number {}, got {}", range->Describe(), DescribeJson(json)));
+    if (range && json.is_number() && !range->Contains(json.get<double>())) ctx.Fail(json, OutOfRange(*range, DescribeJson(json)));
     type->Read(address(self), json, ctx);
 }
 

@@ -25,7 +25,7 @@ const std::array<Animal::DecisionResult, 8>& AllDecisionResults() {
     return results;
 }
 
-bool IsBlank(const std::optional<std::string>& text) {
+bool IsBlankText(const std::optional<std::string>& text) {
     return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
@@ -77,8 +77,8 @@ void Animal::CheckLoaded(engine::AssetCheck& check) const {
     for (const DecisionResult& key : AllDecisionResults()) {
         const DecisionText* text = Dialog.TryGetValue(key);
         const char* what = !text                      ? "no entry"
-                           : IsBlank(text->Title)     ? "no Title"
-                           : IsBlank(text->Body)      ? "no Body"
+                           : IsBlankText(text->Title)     ? "no Title"
+                           : IsBlankText(text->Body)      ? "no Body"
                                                       : nullptr;
         if (!what) continue;
         missing += fmt::format("{}{} {} ({})", missing.empty() ? "" : ", ", engine::EnumName(key.DecisionType),

@@ -9,7 +9,7 @@ namespace project::cards {
 
 namespace {
 
-std::string ListOf(const std::vector<std::string>& items) {
+std::string ShortList(const std::vector<std::string>& items) {
     constexpr std::size_t kShown = 10;
     std::string text;
     for (std::size_t i = 0; i < items.size() && i < kShown; ++i) text += (i == 0 ? "" : ", ") + items[i];
@@ -30,10 +30,10 @@ void RequirePlayableCardSet(const engine::AssetLibrary& assets, const engine::As
     }
     std::string problem =
         cards.empty() ? std::string("the deck would be empty: the content holds no card (a data asset of type Animal or Event)")
-                      : fmt::format("the deck would be empty: every card has an InitialAbundance of 0: {}", ListOf(described));
+                      : fmt::format("the deck would be empty: every card has an InitialAbundance of 0: {}", ShortList(described));
     if (!report.filesLeftOut.empty())
         problem += fmt::format("; {} content files were left out for the errors logged above, cards among them perhaps: {}",
-                               report.filesLeftOut.size(), ListOf(report.filesLeftOut));
+                               report.filesLeftOut.size(), ShortList(report.filesLeftOut));
     throw engine::ContentError(contentName, 0, "", problem);
 }
 

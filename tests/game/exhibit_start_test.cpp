@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Start {
+struct StartCase {
     const char* label;
     // Card files written into an otherwise empty content folder (name, text).
     std::vector<std::pair<std::string, std::string>> files;
@@ -20,9 +20,9 @@ struct Start {
     std::vector<std::string> expected; // each appears in the error
 };
 
-void PrintTo(const Start& start, std::ostream* os) { *os << start.label; }
+void PrintTo(const StartCase& start, std::ostream* os) { *os << start.label; }
 
-class ExhibitStartTest : public ::testing::TestWithParam<Start> {};
+class ExhibitStartTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(ExhibitStartTest, IsRefusedWithTheRootCause) {
     engine::test::TemporaryFolder home;
@@ -49,16 +49,16 @@ TEST_P(ExhibitStartTest, IsRefusedWithTheRootCause) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ExhibitStartTest,
     ::testing::Values(
-        Start{"no_cards", {}, false, {"the deck would be empty", "the content holds no card"}},
-        Start{"every_card_at_abundance_zero",
+        StartCase{"no_cards", {}, false, {"the deck would be empty", "the content holds no card"}},
+        StartCase{"every_card_at_abundance_zero",
               {{"cards/storm.asset.json", R"({"type": "Event", "name": "Storm", "fields": {"InitialAbundance": 0}})"},
                {"cards/calm.asset.json", R"({"type": "Event", "name": "Calm", "fields": {"InitialAbundance": 0}})"}},
               false,
               {"every card has an InitialAbundance of 0", "Calm (cards/calm.asset.json)", "Storm (cards/storm.asset.json)"}},
-        Start{"the_only_card_refused",
+        StartCase{"the_only_card_refused",
               {{"cards/storm.asset.json", R"({"type": "Event", "name": "Storm", "fields": {"InitialAbundance": -3}})"}}, false,
               {"the content holds no card", "1 content files were left out", "cards/storm.asset.json"}},
-        Start{"no_fonts", {}, true, {"DejaVuSans.ttf", "font file not found", "fonts-dejavu-core"}}),
+        StartCase{"no_fonts", {}, true, {"DejaVuSans.ttf", "font file not found", "fonts-dejavu-core"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
