@@ -17,6 +17,9 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The reference GLSL front end: checks shader files when they load, GPU or not
+# (its package config needs glslang-tools installed beside glslang-dev).
+find_package(glslang CONFIG REQUIRED)
 
 # Visit records.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

@@ -25,6 +25,7 @@
 #include "foundation/foundation_types.hpp"
 #include "game/game_types.hpp"
 #include "game/platform/autoplayer.hpp"
+#include "game/rules/card_set_check.hpp"
 #include "game/rules/game_loop.hpp"
 
 namespace project {
@@ -85,10 +86,12 @@ Exhibit::Exhibit(ExhibitOptions options) {
         return engine::ui::ScreenInfo{display.Width(), display.Height(), display.Dpi()};
     });
     ui_->SetInputQueue(&renderer_->Input());
+    ui_->SetFonts(engine::FontFamily::Load(options.fonts));
 
     const auto report = assets_->LoadDirectory(options.content);
     engine::Log::Info(fmt::format("Loaded {} content files from {} ({} left out)", report.filesLoaded,
                                   options.content.string(), report.errors.size()));
+    cards::RequirePlayableCardSet(*assets_, report, options.content.string());
     veltrane::extensions::inspector::GlobalConfig::SetResources(assets_.get());
 
     console_ = std::make_unique<engine::console::Console>();

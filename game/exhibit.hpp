@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "engine/text/font_family.hpp"
 
 namespace engine {
 class AssetLibrary;
@@ -69,12 +70,16 @@ struct ExhibitOptions {
     bool autoplay = false;
     // Run stops once this many turns have ended (see GameLoop::TurnsPlayed).
     std::optional<std::int64_t> maxTurns;
+    // The interface's fonts, loaded before anything else, since no label
+    // can be drawn without them.
+    engine::FontFamilyDef fonts;
 };
 
 class Exhibit {
 public:
     // Throws ContentError or FileSystemError when the main scene cannot be
-    // opened; every other content problem is logged and left out.
+    // opened, the cards would seed an empty deck or a font is missing (the
+    // error says why); every other content problem is logged and left out.
     explicit Exhibit(ExhibitOptions options);
     ~Exhibit();
     Exhibit(const Exhibit&) = delete;

@@ -11,7 +11,7 @@ packages=(
   # engine libraries
   libglm-dev nlohmann-json3-dev libfmt-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core glslang-dev glslang-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   liblo-dev
   # visit records

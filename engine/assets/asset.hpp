@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.hpp"
 #include "engine/core/type_info.hpp"
@@ -12,6 +13,16 @@
 namespace engine {
 
 class SceneObject;
+
+// Where an asset's load check reports what is wrong with it.
+class AssetCheck {
+public:
+    virtual ~AssetCheck() = default;
+    // Refuses the asset's file with an error naming the file, the line
+    // `field` is written on (the asset's own line when the file leaves the
+    // field out), the field and `problem`.
+    [[noreturn]] virtual void Fail(std::string_view field, std::string_view problem) = 0;
+};
 
 class Asset : public NamedObject {
     ENGINE_OBJECT(Asset, Object)
@@ -24,7 +35,14 @@ public:
     [[nodiscard]] const std::string& SourceFile() const noexcept { return sourceFile_; }
     void SetSourceFile(std::string file) { sourceFile_ = std::move(file); }
 
-    // Every field has been read and every reference resolved.
+    // What the fields cannot say one by one, checked once every reference
+    // of the load is resolved: that a template referred to carries the
+    // component this asset needs, that a table is complete. A problem goes
+    // to `check.Fail`, which leaves the file out (and every file that
+    // needs it). Runs before OnAfterLoad, and again when a file this one
+    // refers to has been left out.
+    virtual void CheckLoaded(AssetCheck& check) const { (void)check; }
+    // Every field has been read, every reference resolved and the check passed.
     virtual void OnAfterLoad() {}
 
 private:

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/content_error.hpp"
+#include "engine/assets/content_walk.hpp"
 #include "engine/assets/json_document.hpp"
 #include "engine/assets/load_context.hpp"
 #include "engine/assets/texture.hpp"
@@ -66,6 +67,7 @@ struct FileLoad {
     std::vector<std::unique_ptr<Asset>> assets;
     std::vector<Component*> templateComponents;
     std::vector<Asset*> staged; // owned by the library once staged
+    bool dataAsset = false;     // an *.asset.json: its asset has a load check
     std::string error;
 };
 
@@ -74,6 +76,14 @@ std::string ReadGuid(LoadContext& ctx, const Json& root, const std::string& rela
     const Json& guid = root["guid"];
     if (!guid.is_string() || guid.get_ref<const std::string&>().empty()) ctx.Fail(guid, "\"guid\" expects a non-empty string");
     return guid.get<std::string>();
+}
+
+// The "name" a file gives its asset, or the file's own name.
+std::string ReadName(LoadContext& ctx, const Json& root, const std::string& relative) {
+    if (!root.contains("name")) return StemOf(relative);
+    const Json& name = root["name"];
+    if (!name.is_string() || name.get_ref<const std::string&>().empty()) ctx.Fail(name, "\"name\" expects a non-empty string");
+    return name.get<std::string>();
 }
 
 void CheckKeys(LoadContext& ctx, const Json& root, std::initializer_list<std::string_view> allowed) {
@@ -96,7 +106,7 @@ void BuildDataAsset(FileLoad& load, const AssetLibrary& library) {
         ctx.Fail(root["type"], fmt::format("'{}' is not a kind of data asset that can be created", typeName));
     std::unique_ptr<Object> made(type->Create());
     std::unique_ptr<Asset> asset(static_cast<Asset*>(made.release()));
-    asset->SetName(root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : StemOf(load.relative));
+    asset->SetName(ReadName(ctx, root, load.relative));
     asset->SetGuid(ReadGuid(ctx, root, load.relative, "asset"));
     asset->SetSourceFile(load.relative);
     ctx.PushPlace(asset->GetName() + " > " + typeName);
@@ -117,7 +127,7 @@ void BuildTemplate(FileLoad& load, const AssetLibrary& library) {
     std::unique_ptr<SceneObject> tree = ctx.ReadObject(root["object"]);
     ctx.SetRoots({tree.get()});
     auto tmpl = std::make_unique<SceneTemplate>(std::move(tree));
-    tmpl->SetName(root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : StemOf(load.relative));
+    tmpl->SetName(ReadName(ctx, root, load.relative));
     tmpl->SetGuid(ReadGuid(ctx, root, load.relative, "template"));
     tmpl->SetSourceFile(load.relative);
     load.templateComponents = ctx.Components();
@@ -215,26 +225,18 @@ AssetLibrary::LoadReport AssetLibrary::LoadDirectory(const fs::path& contentRoot
         return report;
     }
 
-    // Every candidate file, sorted by path so the load order is the same everywhere.
-    std::vector<std::pair<std::string, fs::path>> files;
-    for (auto it = fs::recursive_directory_iterator(contentRoot, fs::directory_options::follow_directory_symlink, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->path().filename().string().starts_with(".")) {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file()) continue;
-        files.emplace_back(fs::relative(it->path(), contentRoot).generic_string(), it->path());
+    ContentListing listing = ListContentFiles(contentRoot);
+    for (std::string& note : listing.skipped) {
+        Log::Warning(fmt::format("Content folder skipped: {}", note));
+        report.skipped.push_back(std::move(note));
     }
-    std::sort(files.begin(), files.end());
 
     std::vector<FileLoad> loads;
     auto fail = [&](FileLoad& load, const std::string& message) {
         load.error = message;
         load.assets.clear();
     };
-    for (const auto& [relative, path] : files) {
+    for (const auto& [relative, path] : listing.files) {
         const std::string lower = ascii::Lowered(relative);
         const bool data = EndsWith(lower, ".asset.json");
         const bool tmpl = EndsWith(lower, ".template.json");
@@ -254,6 +256,7 @@ AssetLibrary::LoadReport AssetLibrary::LoadDirectory(const fs::path& contentRoot
                 for (auto& a : load.assets) a->SetSourceFile(relative);
             } else {
                 load.document = std::make_unique<JsonDocument>(JsonDocument::Load(path.string(), relative));
+                load.dataAsset = data;
                 if (data) BuildDataAsset(load, *this);
                 else BuildTemplate(load, *this);
             }
@@ -294,6 +297,10 @@ AssetLibrary::LoadReport AssetLibrary::LoadDirectory(const fs::path& contentRoot
             if (!load.error.empty() || !load.context) continue;
             try {
                 load.context->ResolveAll();
+                if (load.dataAsset) {
+                    const Json& root = load.document->Root();
+                    for (const Asset* a : load.staged) load.context->CheckAsset(*a, root.contains("fields") ? &root["fields"] : nullptr, root);
+                }
             } catch (const std::exception& e) {
                 load.error = e.what();
                 for (const Asset* a : load.staged) Remove(a);
@@ -306,6 +313,7 @@ AssetLibrary::LoadReport AssetLibrary::LoadDirectory(const fs::path& contentRoot
     for (FileLoad& load : loads) {
         if (!load.error.empty()) {
             report.errors.push_back(load.error);
+            report.filesLeftOut.push_back(load.relative);
             Log::Error(fmt::format("Content file left out: {}", load.error));
             continue;
         }

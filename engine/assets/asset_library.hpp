@@ -3,6 +3,8 @@
 //   *.template.json  one template: {"guid": "...", "object": {object tree}}
 //   *.png, *.jpg     a Texture and a Sprite of the whole picture, both named after the file
 // and whatever other kinds of file a module registers (sounds, fonts).
+// Files are found as content_walk.hpp says: links are followed, a link loop
+// is skipped with a note.
 // Names default to the file name without its extensions; GUIDs default to
 // a stable hash of the file's path.
 //
@@ -28,7 +30,9 @@ class AssetLibrary {
 public:
     struct LoadReport {
         std::size_t filesLoaded = 0;
-        std::vector<std::string> errors; // one per file left out, naming file, line and field
+        std::vector<std::string> errors;      // one per file left out, naming file, line and field
+        std::vector<std::string> filesLeftOut; // those files, relative to the content folder, in the same order
+        std::vector<std::string> skipped; // one per folder not read (a link loop), naming it
     };
 
     // Makes the assets of one file of a registered kind; throws to refuse it.
@@ -44,7 +48,7 @@ public:
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
     // Loads every asset below `contentRoot`, in the order of their paths.
-    // Every error is also written to the log.
+    // Every error is also written to the log, every skipped folder as a warning.
     LoadReport LoadDirectory(const std::filesystem::path& contentRoot);
 
     // Adds an asset made in code. Throws InvalidOperationError when its

@@ -1,13 +1,13 @@
 #include "engine/assets/json_document.hpp"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/assets/content_error.hpp"
+#include "engine/core/regular_file.hpp"
 
 namespace engine {
 
@@ -58,20 +58,25 @@ private:
     Position* position_ = nullptr;
 };
 
-std::string EscapeKey(const std::string& key) {
+// A piece of the file quoted in a message: short, and printable whatever
+// the file holds.
+std::string Quote(std::string_view text) {
+    constexpr std::size_t kShown = 40;
     std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+        else out += fmt::format("\\x{:02x}", c);
     }
+    if (text.size() > kShown) out += "...";
     return out;
 }
 
-// Builds the tree as the library's own reader would, noting the line of each
-// value under its JSON pointer. Containers are found again from the root by
-// pointer, because their addresses move while siblings are added.
-class LineRecorder {
+// Builds the tree bottom-up: a container is filled while it is open and
+// moved into its parent when it closes, so nothing is searched for again.
+// The line of every value is noted in the order the values start, which is
+// the order a depth-first walk of the finished tree meets them.
+class TreeBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
@@ -79,7 +84,7 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    LineRecorder(Json& root, const Position& position, std::unordered_map<std::string, int>& lines, const std::string& name)
+    TreeBuilder(Json& root, const Position& position, std::vector<int>& lines, const std::string& name)
         : root_(root), position_(position), lines_(lines), name_(name) {}
 
     bool null() { return Put(Json(nullptr)); }
@@ -87,84 +92,108 @@ public:
     bool number_integer(number_integer_t v) { return Put(Json(v)); }
     bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
     bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
-    bool string(string_t& v) { return Put(Json(v)); }
+    bool string(string_t& v) {
+        CheckLength(v, "a string");
+        return Put(Json(std::move(v)));
+    }
     bool binary(binary_t&) { return Put(Json(nullptr)); }
-    bool start_object(std::size_t) {
-        Put(Json::object());
-        open_.push_back({lastPointer_, true, 0, {}, 0});
-        return true;
-    }
+    bool start_object(std::size_t) { return Open(Json::object()); }
     bool key(string_t& k) {
-        open_.back().key = k;
-        open_.back().keyLine = position_.tokenLine;
+        CheckLength(k, "a key");
+        Container& top = open_.back();
+        if (!top.keys.insert(k).second)
+            throw ContentError(name_, position_.tokenLine, "", fmt::format("the key '{}' is written twice in one object", Quote(k)));
+        top.key = std::move(k);
+        top.keyLine = position_.tokenLine;
         return true;
     }
-    bool end_object() {
-        open_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) {
-        Put(Json::array());
-        open_.push_back({lastPointer_, false, 0, {}, 0});
-        return true;
-    }
-    bool end_array() {
-        open_.pop_back();
-        return true;
-    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) {
         std::string what = ex.what();
         // The library's text opens with its own error code and position; keep the reason.
         if (auto at = what.find(" - "); at != std::string::npos) what = what.substr(at + 3);
+        else if (what.starts_with("[json.exception.")) what = what.substr(what.find("] ") + 2);
+        if (auto near = what.find("; last read: "); near != std::string::npos) what.resize(near);
         throw ContentError(name_, position_.line, fmt::format("column {}", position_.column),
-                           fmt::format("not valid JSON: {}{}", what, token.empty() ? "" : " (near '" + token + "')"));
+                           fmt::format("not valid JSON: {}{}", what, token.empty() ? "" : " (near '" + Quote(token) + "')"));
     }
 
 private:
     struct Container {
-        std::string pointer;
-        bool object;
-        std::size_t nextIndex;
+        Json value;
         std::string key;
-        int keyLine;
+        int keyLine = 0;
+        std::unordered_set<std::string> keys; // objects: every key so far
     };
 
+    void CheckLength(const std::string& text, std::string_view what) const {
+        if (text.size() > JsonDocument::kMaxStringBytes)
+            throw ContentError(name_, position_.tokenLine, "",
+                               fmt::format("{} of {} bytes is longer than the limit of {} bytes", what, text.size(),
+                                           JsonDocument::kMaxStringBytes));
+    }
+
+    // The line of the value about to be placed: its key's line in an object.
+    [[nodiscard]] int LineHere() const {
+        return !open_.empty() && open_.back().value.is_object() ? open_.back().keyLine : position_.tokenLine;
+    }
+
+    bool Open(Json container) {
+        if (open_.size() >= JsonDocument::kMaxNestingDepth)
+            throw ContentError(name_, position_.tokenLine, "",
+                               fmt::format("lists and objects are nested more than {} deep", JsonDocument::kMaxNestingDepth));
+        lines_.push_back(LineHere());
+        open_.push_back({std::move(container), {}, 0, {}});
+        return true;
+    }
+
+    bool Close() {
+        Json done = std::move(open_.back().value);
+        open_.pop_back();
+        Place(std::move(done));
+        return true;
+    }
+
     bool Put(Json value) {
+        lines_.push_back(LineHere());
+        Place(std::move(value));
+        return true;
+    }
+
+    void Place(Json value) {
         if (open_.empty()) {
             root_ = std::move(value);
-            lastPointer_.clear();
-            lines_[lastPointer_] = position_.tokenLine;
-            return true;
+            return;
         }
-        Container& top = open_.back();
-        Json& parent = top.pointer.empty() ? root_ : root_.at(Json::json_pointer(top.pointer));
-        if (top.object) {
-            lastPointer_ = top.pointer + "/" + EscapeKey(top.key);
-            lines_[lastPointer_] = top.keyLine;
-            parent[top.key] = std::move(value);
+        Json& parent = open_.back().value;
+        if (parent.is_object()) {
+            // The key is known to be new: append without the map's linear search.
+            auto& entries = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
+            entries.emplace_back(std::move(open_.back().key), std::move(value));
         } else {
-            lastPointer_ = top.pointer + "/" + std::to_string(top.nextIndex++);
-            lines_[lastPointer_] = position_.tokenLine;
-            parent.push_back(std::move(value));
+            parent.get_ref<Json::array_t&>().push_back(std::move(value));
         }
-        return true;
     }
 
     Json& root_;
     const Position& position_;
-    std::unordered_map<std::string, int>& lines_;
+    std::vector<int>& lines_;
     const std::string& name_;
     std::vector<Container> open_;
-    std::string lastPointer_;
 };
 
-void Walk(const Json& value, const std::string& pointer, const std::unordered_map<std::string, int>& byPointer,
-          std::unordered_map<const Json*, int>& out) {
-    if (auto it = byPointer.find(pointer); it != byPointer.end()) out[&value] = it->second;
+// Hands out the noted lines in depth-first order; the depth is bounded by
+// the reader, so recursion is safe here.
+void IndexLines(const Json& value, const std::vector<int>& lines, std::size_t& next,
+                std::unordered_map<const Json*, int>& out) {
+    if (next < lines.size()) out[&value] = lines[next];
+    ++next;
     if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) Walk(it.value(), pointer + "/" + EscapeKey(it.key()), byPointer, out);
+        for (const auto& entry : value.items()) IndexLines(entry.value(), lines, next, out);
     } else if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i) Walk(value[i], pointer + "/" + std::to_string(i), byPointer, out);
+        for (const Json& element : value) IndexLines(element, lines, next, out);
     }
 }
 
@@ -175,12 +204,10 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
 JsonDocument JsonDocument::Load(const std::string& path, std::string displayName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileSystemError(path, "cannot be opened for reading");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw FileSystemError(path, "could not be read");
-    return Parse(text.str(), displayName.empty() ? path : std::move(displayName));
+    std::string name = displayName.empty() ? path : std::move(displayName);
+    const RegularFileRead read = ReadRegularFile(path, kMaxFileBytes);
+    if (!read.Ok()) throw FileSystemError(name, read.Reason());
+    return Parse(read.text, std::move(name));
 }
 
 JsonDocument JsonDocument::Parse(std::string_view text, std::string displayName) {
@@ -189,19 +216,15 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string displayName)
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         throw ContentError(doc.name_, 0, "", "the file is empty");
     Position position;
-    std::unordered_map<std::string, int> byPointer;
-    LineRecorder recorder(doc.root_, position, byPointer, doc.name_);
+    std::vector<int> lines;
+    TreeBuilder builder(doc.root_, position, lines, doc.name_);
     CountingIterator first(text.data(), &position), last(text.data() + text.size(), &position);
-    Json::sax_parse(first, last, &recorder);
-    doc.IndexLines(byPointer);
+    Json::sax_parse(first, last, &builder);
+    std::size_t next = 0;
+    IndexLines(doc.root_, lines, next, doc.lines_);
+    if (!lines.empty()) doc.rootLine_ = lines.front();
+    doc.lines_.erase(&doc.root_);
     return doc;
-}
-
-void JsonDocument::IndexLines(const std::unordered_map<std::string, int>& byPointer) {
-    lines_.clear();
-    Walk(root_, "", byPointer, lines_);
-    if (auto it = byPointer.find(""); it != byPointer.end()) rootLine_ = it->second;
-    lines_.erase(&root_);
 }
 
 int JsonDocument::LineOf(const Json& value) const {

@@ -1,7 +1,15 @@
 // A JSON file read with the line of every value kept, so that errors found
 // long after parsing still point at the line to fix.
+//
+// Content comes from outside the program, so the reader bounds what a file
+// can cost: only a regular file of at most kMaxFileBytes is read (no FIFO,
+// device or endless link), containers nest at most kMaxNestingDepth deep
+// (deeper trees would overflow the stack of every recursive walk after
+// it), no string is longer than kMaxStringBytes, and an object names each
+// key once. Reading takes time and memory in proportion to the file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,8 +20,13 @@ namespace engine {
 
 class JsonDocument {
 public:
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxNestingDepth = 128;
+    static constexpr std::size_t kMaxStringBytes = std::size_t{1} << 20;
+
     // Reads and parses a file; throws FileSystemError when it cannot be
-    // read and ContentError (with line and column) when it is not JSON.
+    // read (or is not a regular file, or is too large) and ContentError
+    // (with line and column) when it is not JSON within the limits above.
     // `displayName` is the name used in messages (a path relative to the
     // content folder, say).
     static JsonDocument Load(const std::string& path, std::string displayName = {});
@@ -31,7 +44,6 @@ public:
 
 private:
     JsonDocument() = default;
-    void IndexLines(const std::unordered_map<std::string, int>& byPointer);
 
     std::string name_;
     Json root_;

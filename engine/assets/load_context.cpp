@@ -70,8 +70,15 @@ void LoadContext::ReadFields(Object& object, const Json& fields) {
     if (!fields.is_object()) Fail(fields, "\"fields\" expects an object of field names and values, got " + DescribeJson(fields));
     const TypeInfo& type = object.GetType();
     void* self = type.FromObject(&object);
+    std::vector<std::pair<const FieldInfo*, std::string_view>> written;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldInfo* field = type.FindField(it.key());
+        // A field and one of its older names would both be read, the later silently winning.
+        for (const auto& [earlier, key] : written)
+            if (earlier == field)
+                Fail(it.value(), fmt::format("'{}' writes the field '{}' a second time (it is written as '{}' already)", it.key(),
+                                             field->name, key));
+        if (field) written.emplace_back(field, it.key());
         if (!field) {
             std::string known;
             for (const FieldInfo& f : type.Fields()) known += (known.empty() ? "" : ", ") + f.name;
@@ -79,7 +86,7 @@ void LoadContext::ReadFields(Object& object, const Json& fields) {
                                          known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
         }
         FieldScope scope(*this, field->name);
-        field->type->Read(field->address(self), it.value(), *this);
+        field->Read(self, it.value(), *this);
     }
 }
 
@@ -103,7 +110,7 @@ void LoadContext::ReadTransform(SceneObject& object, const Json& node, bool repl
         const FieldInfo* field = type.FindField(it.key());
         if (!field) Fail(it.value(), fmt::format("{} has no field '{}'", type.Name(), it.key()));
         FieldScope scope(*this, field->name);
-        field->type->Read(field->address(self), it.value(), *this);
+        field->Read(self, it.value(), *this);
     }
     PopPlace();
 }
@@ -243,6 +250,40 @@ Object* LoadContext::Resolve(const Pending& pending) {
     Fail(j, fmt::format("expects a reference to a {}: a path, {{\"path\": ..., \"component\": ...}}, {{\"template\": ...}} "
                         "or an asset's name or GUID; got {}",
                         expected.Name(), DescribeJson(j)));
+}
+
+namespace {
+// Reports an asset's problems at the line its field is written on.
+class FieldCheck final : public AssetCheck {
+public:
+    FieldCheck(const JsonDocument& document, const Asset& asset, const Json* fields, const Json& assetNode)
+        : document_(document), asset_(asset), fields_(fields), assetNode_(assetNode) {}
+
+    [[noreturn]] void Fail(std::string_view field, std::string_view problem) override {
+        const Json* at = &assetNode_;
+        if (fields_ && fields_->is_object()) {
+            at = fields_;
+            for (auto it = fields_->begin(); it != fields_->end(); ++it) {
+                const FieldInfo* info = asset_.GetType().FindField(it.key());
+                if (info && info->name == field) at = &it.value();
+            }
+        }
+        throw ContentError(document_.Name(), document_.LineOf(*at),
+                           fmt::format("{} > {} field '{}'", asset_.GetName(), asset_.GetType().Name(), field),
+                           std::string(problem));
+    }
+
+private:
+    const JsonDocument& document_;
+    const Asset& asset_;
+    const Json* fields_;
+    const Json& assetNode_;
+};
+} // namespace
+
+void LoadContext::CheckAsset(const Asset& asset, const Json* fields, const Json& assetNode) {
+    FieldCheck check(*document_, asset, fields, assetNode);
+    asset.CheckLoaded(check);
 }
 
 void LoadContext::ResolveAll() {

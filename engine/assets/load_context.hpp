@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Asset;
 class AssetLibrary;
 class Component;
 class SceneObject;
@@ -53,6 +54,9 @@ public:
     // Resolves every deferred reference (and those that resolving defers);
     // throws ContentError at the first that cannot be resolved.
     void ResolveAll();
+    // Runs the load check of an asset whose fields were read from `fields`
+    // (null when the file wrote none); throws ContentError for what it finds.
+    void CheckAsset(const Asset& asset, const Json* fields, const Json& assetNode);
     // Components built by ReadObject, parents first.
     [[nodiscard]] const std::vector<Component*>& Components() const noexcept { return components_; }
 

@@ -2,24 +2,44 @@
 
 #include <stb_image.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/core/errors.hpp"
-#include "engine/log/log.hpp"
+#include "engine/core/regular_file.hpp"
 
 namespace engine {
 
 void Texture::LoadFromFile(const std::string& path) {
+    const RegularFileRead read = ReadRegularFile(path, kMaxFileBytes);
+    if (!read.Ok()) throw FileSystemError(path, read.Reason());
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(read.text.data());
+    if (read.text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw FormatError(fmt::format("{}: the file is too large to be a picture", path));
+    const int length = static_cast<int>(read.text.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
         const char* reason = stbi_failure_reason();
         throw FormatError(fmt::format("{}: not a picture this engine can read ({})", path, reason ? reason : "unknown"));
     }
+    // The header's size is checked before the decoder allocates for it.
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || std::int64_t{w} * h > kMaxPixels)
+        throw FormatError(fmt::format("{}: a picture of {} x {} pixels is larger than the limit of {} pixels a side and {} "
+                                      "pixels in all",
+                                      path, w, h, kMaxSide, kMaxPixels));
+    int dw = 0, dh = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &dw, &dh, &channels, 4);
+    if (!data || dw != w || dh != h) {
+        if (data) stbi_image_free(data);
+        const char* reason = stbi_failure_reason();
+        throw FormatError(fmt::format("{}: the picture is damaged and cannot be decoded ({})", path, reason ? reason : "unknown"));
+    }
+    pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
     path_ = path;
     width_ = w;
     height_ = h;
-    pixels_.clear();
-    decoded_ = false;
     ++version_;
 }
 
@@ -30,29 +50,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
-    decoded_ = true;
     ++version_;
-}
-
-const std::vector<std::uint8_t>& Texture::Pixels() const {
-    if (decoded_) return pixels_;
-    decoded_ = true;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = path_.empty() ? nullptr : stbi_load(path_.c_str(), &w, &h, &channels, 4);
-    if (!data || w != width_ || h != height_) {
-        if (data) stbi_image_free(data);
-        Log::Error(fmt::format("Texture '{}' could not be decoded from '{}'", GetName(), path_), this);
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-        for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-            pixels_[i] = 255;
-            pixels_[i + 2] = 255;
-            pixels_[i + 3] = 255;
-        }
-        return pixels_;
-    }
-    pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
-    return pixels_;
 }
 
 void Sprite::Describe(TypeBuilder<Sprite>& t) {

@@ -1,9 +1,10 @@
 // Pictures: a Texture holds RGBA pixels (8 bits a channel, rows top to
-// bottom), decoded from its file on first use; a Sprite is a rectangle of a
+// bottom), decoded whole when its file loads, so a damaged picture is found
+// at start-up and not when it is first drawn; a Sprite is a rectangle of a
 // texture with the borders that nine-slice drawing keeps unscaled.
 //
 // Both are CPU-side data; the renderer uploads a texture when its Version
-// changes. Headless runs never decode anything they do not draw.
+// changes.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,15 @@ class Texture final : public Asset {
     ENGINE_OBJECT(Texture, Asset)
 
 public:
-    // Reads the size from the file's header; throws FileSystemError when
-    // the file cannot be read and FormatError when it is not a picture.
+    // Pictures larger than these are refused before their pixels are made.
+    static constexpr int kMaxSide = 16384;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{64} << 20;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
+
+    // Decodes the whole file. Throws FileSystemError when it cannot be read
+    // (or is not a regular file, or is larger than kMaxFileBytes) and
+    // FormatError when it is not a whole picture of a size within the
+    // limits; the texture is unchanged then.
     void LoadFromFile(const std::string& path);
     // Replaces the pixels (RGBA, width * height * 4 bytes).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
@@ -30,9 +38,7 @@ public:
     [[nodiscard]] int Width() const noexcept { return width_; }
     [[nodiscard]] int Height() const noexcept { return height_; }
     [[nodiscard]] const std::string& FilePath() const noexcept { return path_; }
-    // Decodes the file the first time; an unreadable file gives a magenta
-    // picture of the same size and one error in the log.
-    [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const;
+    [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const noexcept { return pixels_; }
     // Changes whenever the pixels change.
     [[nodiscard]] std::uint64_t Version() const noexcept { return version_; }
 
@@ -40,8 +46,7 @@ private:
     std::string path_;
     int width_ = 0;
     int height_ = 0;
-    mutable std::vector<std::uint8_t> pixels_;
-    mutable bool decoded_ = false;
+    std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
 };
 

@@ -3,14 +3,34 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/euler.hpp"
 
 namespace engine {
 
+std::string FieldRange::Describe() const { return fmt::format("from {} to {}", min, max); }
+
 bool FieldInfo::Answers(std::string_view key) const {
     return name == key || std::find(aliases.begin(), aliases.end(), key) != aliases.end();
+}
+
+namespace {
+std::string OutOfRange(const FieldRange& range, std::string_view got) {
+    return fmt::format("expects a number {}, got {}", range.Describe(), got);
+}
+} // namespace
+
+std::optional<std::string> FieldInfo::CheckRange(double value) const {
+    if (!range || range->Contains(value)) return std::nullopt;
+    return OutOfRange(*range, fmt::format("{}", value));
+}
+
+void FieldInfo::Read(void* self, const Json& json, ReadContext& ctx) const {
+    // Checked on the written number, before it is narrowed to the field's type.
+    if (range && json.is_number() && !range->Contains(json.get<double>())) ctx.Fail(json, OutOfRange(*range, DescribeJson(json)));
+    type->Read(address(self), json, ctx);
 }
 
 std::string TypeInfo::FullName() const {
@@ -78,8 +98,7 @@ void FieldTraits<Color>::Read(Color& v, const Json& j, ReadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) ctx.Fail(j, "expects colour channels as numbers, got " + DescribeJson(j));
-            c[i] = j[i].get<float>();
+            c[i] = detail::ReadFinite<float>(j[i], ctx, "a colour channel");
         }
         v = {c[0], c[1], c[2], c[3]};
         return;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/errors.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/value_type.hpp"
 
@@ -47,13 +49,32 @@ enum ComponentPhase : std::uint8_t {
     kPhaseFixedUpdate = 4,
 };
 
+// The values a numeric field accepts, both ends included. A field without
+// one still accepts only what its type holds: a whole number that fits, a
+// finite float.
+struct FieldRange {
+    double min = 0.0;
+    double max = 0.0;
+
+    [[nodiscard]] bool Contains(double value) const noexcept { return value >= min && value <= max; }
+    // "from 0 to 10", for messages.
+    [[nodiscard]] std::string Describe() const;
+};
+
 struct FieldInfo {
     std::string name;
     std::vector<std::string> aliases; // older names still accepted when reading
     const ValueType* type = nullptr;
     std::function<void*(void*)> address; // from the exact described type to the field
+    std::optional<FieldRange> range;     // numeric fields only
 
     [[nodiscard]] bool Answers(std::string_view key) const;
+    // Reads this field of `self` (the exact described type) from `json`; a
+    // number outside the range fails the read before anything is stored.
+    void Read(void* self, const Json& json, ReadContext& ctx) const;
+    // Null when `value` may be stored in the field, else why not ("expects a
+    // number from 0 to 10, got 12"); for code that sets fields from text.
+    [[nodiscard]] std::optional<std::string> CheckRange(double value) const;
 };
 
 struct MethodInfo {
@@ -164,6 +185,16 @@ public:
                 return (static_cast<const C*>(static_cast<T*>(self))->*fn)(std::forward<decltype(a)>(a)...);
             };
         });
+    }
+
+    // Limits the field described last to the numbers from `min` to `max`:
+    //   t.Field("Nutrition", &Animal::Nutrition).Range(0, 10)
+    // Only for whole-number and floating-point fields.
+    TypeBuilder& Range(double min, double max) {
+        if (info_.fields_.empty() || !info_.fields_.back().type->IsNumber() || !(min <= max))
+            throw InvalidOperationError("Range() follows the Field() of a number, with min <= max");
+        info_.fields_.back().range = FieldRange{min, max};
+        return *this;
     }
 
     // Components with a lower order are created, enabled and updated before
@@ -285,7 +316,7 @@ struct FieldTraits<R> {
             const FieldInfo* field = type.FindField(it.key());
             if (!field) ctx.Fail(it.value(), Name() + " has no field '" + it.key() + "'");
             FieldScope scope(ctx, field->name);
-            field->type->Read(field->address(&v), it.value(), ctx);
+            field->Read(&v, it.value(), ctx);
         }
     }
     static Json Write(const R& v) { return TypeOf<R>().WriteFields(&v); }

@@ -94,6 +94,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<void> Create() const = 0;
     // For object references: the type referred to; else null.
     [[nodiscard]] virtual const TypeInfo* ReferencedType() const { return nullptr; }
+    // Whole numbers and floating point, which a field range can limit.
+    [[nodiscard]] virtual bool IsNumber() const noexcept { return false; }
 };
 
 template <class V, class Enable = void>
@@ -122,6 +124,9 @@ public:
             return &FieldTraits<V>::ReferencedType();
         else
             return nullptr;
+    }
+    [[nodiscard]] bool IsNumber() const noexcept override {
+        return std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
     }
 };
 
@@ -177,13 +182,24 @@ struct FieldTraits<I> {
     static Json Write(I v) { return v; }
 };
 
+namespace detail {
+// A JSON number as F; one too large for F (1e39 as a float) or not finite
+// fails rather than turning into infinity.
+template <std::floating_point F>
+F ReadFinite(const Json& j, ReadContext& ctx, std::string_view what) {
+    if (!j.is_number()) ctx.Fail(j, "expects " + std::string(what) + ", got " + DescribeJson(j));
+    const double wide = j.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<F>::max()))
+        ctx.Fail(j, "expects " + std::string(what) + " that fits a " + (sizeof(F) == 4 ? "float" : "double") + ", got " +
+                        DescribeJson(j));
+    return static_cast<F>(wide);
+}
+} // namespace detail
+
 template <std::floating_point F>
 struct FieldTraits<F> {
     static std::string Name() { return sizeof(F) == 4 ? "float" : "double"; }
-    static void Read(F& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number()) ctx.Fail(j, "expects a number, got " + DescribeJson(j));
-        v = j.get<F>();
-    }
+    static void Read(F& v, const Json& j, ReadContext& ctx) { v = detail::ReadFinite<F>(j, ctx, "a number"); }
     static Json Write(F v) { return v; }
 };
 
@@ -303,10 +319,7 @@ namespace detail {
 template <int N>
 void ReadFloats(float* out, const Json& j, ReadContext& ctx, std::string_view what) {
     if (!j.is_array() || j.size() != N) ctx.Fail(j, "expects " + std::string(what) + ", got " + DescribeJson(j));
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ctx.Fail(j, "expects " + std::string(what) + ", got " + DescribeJson(j));
-        out[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = ReadFinite<float>(j[i], ctx, "a number");
 }
 } // namespace detail
 

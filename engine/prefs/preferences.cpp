@@ -1,21 +1,17 @@
 #include "engine/prefs/preferences.hpp"
 
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>  // open
-#include <unistd.h> // read, close
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/regular_file.hpp"
 #include "engine/log/log.hpp"
 #include "engine/log/user_folders.hpp"
 #include "engine/prefs/atomic_file_write.hpp"
@@ -26,34 +22,8 @@ namespace {
 
 constexpr const char* kFileName = "preferences.json";
 
-struct ReadResult {
-    bool exists = true;
-    int error = 0; // errno of a failed read, 0 when it worked
-    std::string text;
-};
-
-ReadResult ReadWholeFile(const std::filesystem::path& file) {
-    ReadResult result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.exists = errno != ENOENT;
-        result.error = errno;
-        return result;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = errno;
-            break;
-        }
-        result.text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
-}
+// A store of a few keys is a few hundred bytes; anything near this is not ours.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
 
 // The first of "<file>.corrupt", "<file>.corrupt.1", ... that does not exist yet.
 std::filesystem::path FreeAsidePath(const std::filesystem::path& file) {
@@ -102,13 +72,15 @@ void Preferences::Load() {
     values_.clear();
     if (file_.empty()) return;
 
-    const ReadResult read = ReadWholeFile(file_);
-    if (!read.exists) return; // first run
+    // Only a regular file of bounded size is read: a FIFO in its place would
+    // block start-up, a link to /dev/zero would fill memory.
+    const RegularFileRead read = ReadRegularFile(file_, kMaxFileBytes);
+    if (read.status == RegularFileStatus::NotFound) return; // first run
 
     std::string damage;
     nlohmann::json document;
-    if (read.error != 0) {
-        damage = fmt::format("it cannot be read: {}", std::strerror(read.error));
+    if (!read.Ok()) {
+        damage = "it " + read.Reason();
     } else if (IsBlank(read.text)) {
         damage = "it is empty";
     } else {

@@ -12,8 +12,10 @@
 //   naming the file; the change still holds in memory for the rest of the
 //   run, and the next successful save writes it.
 //
-// Loading: a missing file is an empty store. A file that cannot be read as
-// our JSON object (empty, truncated, garbage, not an object) loads as empty
+// Loading: a missing file is an empty store. Only a regular file of at
+// most 1 MiB is read (a FIFO there would block start-up, a link to
+// /dev/zero fill memory). A file that cannot be read as our JSON object
+// (empty, truncated, garbage, not an object, not a regular file, too large) loads as empty
 // with exactly one warning naming it, and is moved aside to
 // "<file>.corrupt" (or ".corrupt.1", ... when that exists) rather than lost.
 // Values of kinds the store does not hold (true, null, lists, integers

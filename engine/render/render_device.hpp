@@ -156,6 +156,10 @@ public:
     [[nodiscard]] virtual CapturedImage CaptureScreen() = 0;
     // Frees the GPU copies of objects that have died.
     virtual void CollectGarbage() = 0;
+    // Builds a shader's GPU program now rather than at its first draw, so a
+    // shader the driver refuses is logged (naming its file) at start-up.
+    // Nothing to build without a GPU.
+    virtual void PrepareShader(const Shader& shader) { (void)shader; }
 };
 
 // Headless: accepts everything, draws nothing.

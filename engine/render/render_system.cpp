@@ -262,6 +262,9 @@ void RenderSystem::Render() {
     begin.frameIndex = frame;
     begin.sceneSize = resolution_.ScaledSize(begin.screenSize);
     device_->BeginFrame(begin);
+    // Shaders loaded since the last frame are built before anything draws with them.
+    if (Shader::LoadCount() != shadersPrepared_)
+        for (Shader* shader : Shader::LoadedSince(shadersPrepared_)) device_->PrepareShader(*shader);
 
     // Renderers that build their mesh late do it once, for every camera.
     for (Renderer* r : renderers_) {

@@ -168,6 +168,7 @@ private:
     RenderTexturePool pool_;
     RenderSettings settings_;
     int antiAliasing_ = 1;
+    std::uint64_t shadersPrepared_ = 0; // Shader::LoadedSince cursor
 
     std::vector<Overlay> overlays_;
     OverlayId nextOverlay_ = 1;

@@ -5,14 +5,25 @@
 #include "engine/core/errors.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/builtin_shaders.hpp"
+#include "engine/render/shader_validator.hpp"
 
 namespace engine {
 
 namespace {
-// Shader assets by name, as they load; dead entries are skipped and pruned.
-std::vector<Ref<Shader>>& LoadedShaders() {
-    static std::vector<Ref<Shader>> shaders;
-    return shaders;
+struct LoadedShader {
+    std::uint64_t sequence; // 1 for the first shader loaded, and on
+    Ref<Shader> shader;
+};
+
+// Shader assets as they load; dead entries are skipped and pruned.
+struct LoadedShaderList {
+    std::vector<LoadedShader> entries;
+    std::uint64_t loads = 0;
+};
+
+LoadedShaderList& LoadedShaders() {
+    static LoadedShaderList list;
+    return list;
 }
 } // namespace
 
@@ -36,41 +47,60 @@ const ShaderPropertyDecl* Shader::FindProperty(std::string_view name) const {
     return nullptr;
 }
 
-void Shader::Refresh() {
-    for (ShaderPropertyDecl& d : Properties) {
-        if (d.Name.empty()) throw ArgumentError(fmt::format("Shader '{}' has a property without a name.", GetName()), "Properties");
-        d.id = ShaderPropertyToId(d.Name);
+std::optional<std::string> Shader::PropertyProblem() const {
+    for (std::size_t i = 0; i < Properties.size(); ++i) {
+        if (Properties[i].Name.empty()) return fmt::format("property {} has no name", i);
+        const ShaderPropertyId id = ShaderPropertyToId(Properties[i].Name);
+        for (std::size_t j = 0; j < i; ++j)
+            if (ShaderPropertyToId(Properties[j].Name) == id) return fmt::format("'{}' is declared twice", Properties[i].Name);
     }
-    for (std::size_t i = 0; i < Properties.size(); ++i)
-        for (std::size_t j = i + 1; j < Properties.size(); ++j)
-            if (Properties[i].id == Properties[j].id)
-                throw ArgumentError(fmt::format("Shader '{}' declares '{}' twice.", GetName(), Properties[i].Name), "Properties");
+    return std::nullopt;
+}
+
+void Shader::Refresh() {
+    if (auto problem = PropertyProblem())
+        throw ArgumentError(fmt::format("Shader '{}': {}.", GetName(), *problem), "Properties");
+    for (ShaderPropertyDecl& d : Properties) d.id = ShaderPropertyToId(d.Name);
     ++version_;
 }
 
 Shader* Shader::Find(std::string_view name) {
     if (Shader* builtin = FindBuiltinShader(name)) return builtin;
-    auto& loaded = LoadedShaders();
-    std::erase_if(loaded, [](const Ref<Shader>& s) { return !s; });
-    for (const Ref<Shader>& s : loaded)
-        if (s->GetName() == name) return s.Get();
+    auto& loaded = LoadedShaders().entries;
+    std::erase_if(loaded, [](const LoadedShader& s) { return !s.shader; });
+    for (const LoadedShader& s : loaded)
+        if (s.shader->GetName() == name) return s.shader.Get();
     return nullptr;
 }
 
-void Shader::OnAfterLoad() {
-    try {
-        Refresh();
-    } catch (const engine::Error& e) {
-        // Drawn with the error shader instead; the rest of the content loads.
-        Log::Error(fmt::format("[Shader] {}", e.what()), this);
-        VertexSource.clear();
-        FragmentSource.clear();
-        Properties.clear();
-        ++version_;
+std::vector<Shader*> Shader::LoadedSince(std::uint64_t& cursor) {
+    LoadedShaderList& list = LoadedShaders();
+    std::vector<Shader*> fresh;
+    for (const LoadedShader& s : list.entries)
+        if (s.sequence > cursor && s.shader) fresh.push_back(s.shader.Get());
+    cursor = list.loads;
+    return fresh;
+}
+
+std::uint64_t Shader::LoadCount() noexcept { return LoadedShaders().loads; }
+
+void Shader::CheckLoaded(AssetCheck& check) const {
+    if (auto problem = PropertyProblem()) check.Fail("Properties", *problem);
+    if (auto problem = ValidateShaderSources(VertexSource, FragmentSource)) {
+        const char* field = problem->stage == ShaderStage::Vertex ? "VertexSource" : "FragmentSource";
+        if (problem->stage == ShaderStage::Link) check.Fail(field, "the two stages do not link: " + problem->message);
+        const std::string where = problem->line > 0 ? fmt::format("line {} of the {} source", problem->line, ShaderStageName(problem->stage))
+                                                    : fmt::format("the {} source", ShaderStageName(problem->stage));
+        check.Fail(field, fmt::format("{} does not compile: {}", where, problem->message));
     }
+}
+
+void Shader::OnAfterLoad() {
+    Refresh(); // the load check has passed the property declarations
     if (FindBuiltinShader(GetName()))
         Log::Warning(fmt::format("[Shader] '{}' has the name of a built-in shader, which is found first.", GetName()), this);
-    LoadedShaders().push_back(this);
+    LoadedShaderList& list = LoadedShaders();
+    list.entries.push_back({++list.loads, Ref<Shader>(this)});
 }
 
 void Shader::Describe(TypeBuilder<Shader>& t) {

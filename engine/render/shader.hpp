@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,13 +77,27 @@ public:
 
     // A built-in shader or a loaded shader asset by name; null when none.
     [[nodiscard]] static Shader* Find(std::string_view name);
+    // The shader assets loaded after `cursor` (a count of loads, 0 at
+    // first), still alive, oldest first; moves `cursor` past them. A
+    // renderer builds their GPU programs with this before it draws.
+    [[nodiscard]] static std::vector<Shader*> LoadedSince(std::uint64_t& cursor);
+    // How many shader assets have loaded so far: a cursor that has caught up.
+    [[nodiscard]] static std::uint64_t LoadCount() noexcept;
     // Drawn in place of a shader that is missing or fails to build: plain magenta.
     [[nodiscard]] static Shader& Fallback();
 
+    // A shader file is refused when its properties are not declared once
+    // each by name, or its sources do not compile and link
+    // (shader_validator.hpp): the error names the source field and the line
+    // in it.
+    void CheckLoaded(AssetCheck& check) const override;
     void OnAfterLoad() override;
     static void Describe(TypeBuilder<Shader>& t);
 
 private:
+    // Why the property declarations are wrong; nothing when they are right.
+    [[nodiscard]] std::optional<std::string> PropertyProblem() const;
+
     std::uint64_t version_ = 1;
 };
 

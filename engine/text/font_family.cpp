@@ -10,7 +10,7 @@ FontFamily FontFamily::Load(const FontFamilyDef& def) {
     FontFamily family;
     const auto load = [&](const std::string& name) -> FontFace* {
         if (name.empty()) return nullptr;
-        family.owned_.push_back(FontFace::Load(RequireFontFile(name, def.searchDirectories)));
+        family.owned_.push_back(FontFace::Load(RequireFontFile(name, def.searchDirectories, def.systemDirectories)));
         return family.owned_.back().get();
     };
     FontFace* regular = load(def.regular);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/text/font_face.hpp"
+#include "engine/text/font_locator.hpp"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ struct FontFamilyDef {
     std::string mono = "DejaVuSansMono.ttf";
     // Looked in before the system font folders (e.g. the content's fonts).
     std::vector<std::filesystem::path> searchDirectories;
+    // The system font folders (see FindFontFile).
+    std::vector<std::filesystem::path> systemDirectories{SystemFontDirectories().begin(), SystemFontDirectories().end()};
 };
 
 class FontFamily {

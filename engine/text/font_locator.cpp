@@ -41,7 +41,8 @@ std::span<const fs::path> SystemFontDirectories() {
     return directories;
 }
 
-std::optional<fs::path> FindFontFile(std::string_view fileName, std::span<const fs::path> searchDirectories) {
+std::optional<fs::path> FindFontFile(std::string_view fileName, std::span<const fs::path> searchDirectories,
+                                     std::span<const fs::path> systemDirectories) {
     if (fileName.empty()) return std::nullopt;
     const fs::path name(fileName);
     if (IsRegularFile(name)) return name;
@@ -51,21 +52,26 @@ std::optional<fs::path> FindFontFile(std::string_view fileName, std::span<const 
     for (const fs::path& directory : searchDirectories) {
         if (IsRegularFile(directory / name)) return directory / name;
     }
-    const auto system = SystemFontDirectories();
-    if (IsRegularFile(system.front() / name)) return system.front() / name;
-    for (const fs::path& root : system.subspan(1)) {
+    if (systemDirectories.empty()) return std::nullopt;
+    if (IsRegularFile(systemDirectories.front() / name)) return systemDirectories.front() / name;
+    for (const fs::path& root : systemDirectories.subspan(1)) {
         if (auto found = FindBelow(root, name)) return found;
     }
     return std::nullopt;
 }
 
-fs::path RequireFontFile(std::string_view fileName, std::span<const fs::path> searchDirectories) {
-    if (auto found = FindFontFile(fileName, searchDirectories)) return *found;
+fs::path RequireFontFile(std::string_view fileName, std::span<const fs::path> searchDirectories,
+                         std::span<const fs::path> systemDirectories) {
+    if (auto found = FindFontFile(fileName, searchDirectories, systemDirectories)) return *found;
     std::string searched;
     for (const fs::path& directory : searchDirectories) searched += fmt::format("{}, ", directory.string());
-    for (const fs::path& directory : SystemFontDirectories()) searched += fmt::format("{}, ", directory.string());
+    for (const fs::path& directory : systemDirectories) searched += fmt::format("{}, ", directory.string());
+    if (searched.empty()) searched = "no folders, ";
     searched.resize(searched.size() - 2);
-    throw FileSystemError(std::string(fileName), fmt::format("font file not found (searched {})", searched));
+    throw FileSystemError(std::string(fileName),
+                          fmt::format("font file not found (searched {}); the default fonts come with the Debian package "
+                                      "fonts-dejavu-core",
+                                      searched));
 }
 
 } // namespace engine

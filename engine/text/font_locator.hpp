@@ -16,13 +16,17 @@ namespace engine {
 // The system folders searched after the caller's directories.
 [[nodiscard]] std::span<const std::filesystem::path> SystemFontDirectories();
 
-// The font file, or nothing when no searched place has it.
+// The font file, or nothing when no searched place has it. `systemDirectories`
+// stands in for the system folders (the first is looked in directly, the
+// others searched below).
 [[nodiscard]] std::optional<std::filesystem::path> FindFontFile(
-    std::string_view fileName, std::span<const std::filesystem::path> searchDirectories = {});
+    std::string_view fileName, std::span<const std::filesystem::path> searchDirectories = {},
+    std::span<const std::filesystem::path> systemDirectories = SystemFontDirectories());
 
 // As FindFontFile, but a missing font is a FileSystemError that names the
-// file and the places searched.
+// file, the places searched and what provides the default fonts.
 [[nodiscard]] std::filesystem::path RequireFontFile(
-    std::string_view fileName, std::span<const std::filesystem::path> searchDirectories = {});
+    std::string_view fileName, std::span<const std::filesystem::path> searchDirectories = {},
+    std::span<const std::filesystem::path> systemDirectories = SystemFontDirectories());
 
 } // namespace engine

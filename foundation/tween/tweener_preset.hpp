@@ -41,6 +41,14 @@ struct EasingCurveKey {
 
 class TweenerPreset {
 public:
+    // What a preset file may hold. An hour is longer than any interface
+    // animation; beyond these bounds the ease curves stop meaning anything
+    // and a stray digit would freeze or skip an animation for good.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr double kMaxEaseParameter = 100.0;
+    static constexpr std::int32_t kMaxLoops = 1'000'000;
+    static constexpr std::int32_t kMaxStopMotionFrameRate = 1000;
+
     // Seconds to reach the end value; read by the tween's creator.
     float Duration = 1.0f;
     // Seconds to wait before the tween first plays.
@@ -105,17 +113,21 @@ protected:
     // TweenerSettings can put its editing aid between them.
     template <class T>
     static void DescribeTiming(engine::TypeBuilder<T>& t) {
-        t.Field("Duration", &T::Duration).Field("Delay", &T::Delay);
+        t.Field("Duration", &T::Duration).Range(0, kMaxSeconds).Field("Delay", &T::Delay).Range(0, kMaxSeconds);
     }
     template <class T>
     static void DescribeMotionAndHooks(engine::TypeBuilder<T>& t) {
         t.Field("EaseFunction", &T::EaseFunction)
             .Field("EaseOvershoot", &T::EaseOvershoot)
+            .Range(-kMaxEaseParameter, kMaxEaseParameter)
             .Field("EasePeriod", &T::EasePeriod)
+            .Range(-kMaxEaseParameter, kMaxEaseParameter)
             .Field("Loops", &T::Loops)
+            .Range(-1, kMaxLoops)
             .Field("LoopType", &T::LoopType)
             .Field("StopMotionEase", &T::StopMotionEase)
             .Field("StopMotionEaseFrameRate", &T::StopMotionEaseFrameRate)
+            .Range(1, kMaxStopMotionFrameRate)
             .Field("UpdateType", &T::UpdateType)
             .Field("AutoKill", &T::AutoKill)
             .Field("OnStart", &T::OnStart)

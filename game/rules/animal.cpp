@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "foundation/errors.hpp"
+#include "game/rules/card_ranges.hpp"
 
 namespace project::cards {
 
@@ -20,6 +23,10 @@ const std::array<Animal::DecisionResult, 8>& AllDecisionResults() {
         return keys;
     }();
     return results;
+}
+
+bool IsBlankText(const std::optional<std::string>& text) {
+    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 } // namespace
@@ -63,15 +70,42 @@ std::string Animal::MissingDialogOptionsButtonName() const {
     return "Add " + std::to_string(CountMissingDialogOptions()) + " missing dialog options?";
 }
 
+void Animal::CheckLoaded(engine::AssetCheck& check) const {
+    Card::CheckLoaded(check);
+    // An outcome without its texts would open a blank summary in front of a visitor.
+    std::string missing;
+    for (const DecisionResult& key : AllDecisionResults()) {
+        const DecisionText* text = Dialog.TryGetValue(key);
+        const char* what = !text                      ? "no entry"
+                           : IsBlankText(text->Title)     ? "no Title"
+                           : IsBlankText(text->Body)      ? "no Body"
+                                                      : nullptr;
+        if (!what) continue;
+        missing += fmt::format("{}{} {} ({})", missing.empty() ? "" : ", ", engine::EnumName(key.DecisionType),
+                               key.Success ? "success" : "failure", what);
+    }
+    if (!missing.empty())
+        check.Fail("Dialog", fmt::format("a creature needs all eight outcome texts, a Title and a Body for each decision's "
+                                         "success and failure; missing: {}",
+                                         missing));
+}
+
 void Animal::Describe(engine::TypeBuilder<Animal>& t) {
     t.Field("IsPredator", &Animal::IsPredator)
         .Field("Nutrition", &Animal::Nutrition)
+        .Range(0, kMaxHealth)
         .Field("Difficulty", &Animal::Difficulty)
+        .Range(0, kMaxDifficulty)
         .Field("EatBuff", &Animal::EatBuff)
+        .Range(-kMaxBuff, kMaxBuff)
         .Field("FleeBuff", &Animal::FleeBuff)
+        .Range(-kMaxBuff, kMaxBuff)
         .Field("HideBuff", &Animal::HideBuff)
+        .Range(-kMaxBuff, kMaxBuff)
         .Field("ScareBuff", &Animal::ScareBuff)
+        .Range(-kMaxBuff, kMaxBuff)
         .Field("EatFailDamageMultiplier", &Animal::EatFailDamageMultiplier)
+        .Range(0, kMaxEatFailDamageMultiplier)
         .Field("ModelTemplate", &Animal::ModelTemplate)
         .Field("Dialog", &Animal::Dialog);
 }

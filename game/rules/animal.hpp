@@ -3,9 +3,11 @@
 //
 // The number a roll must reach for a decision is Difficulty minus that
 // decision's buff, unclamped (the turn clamps it only for damage). Outcome
-// texts are keyed by (decision, success); a complete table has the 8 keys,
-// and every loaded animal is completed on load (missing keys get an entry
-// whose title and body are null), so the turn's look-up never misses.
+// texts are keyed by (decision, success); a complete table has the 8 keys.
+// A file is refused unless every one of them has a Title and a Body (a
+// blank summary would face the visitor); an animal made in code is
+// completed when it loads (missing keys get an entry whose title and body
+// are null), so the turn's look-up never misses.
 //
 // In a file the table is a list of entries:
 //   "Dialog": [{"key": {"DecisionType": "Eat", "Success": true},
@@ -96,7 +98,9 @@ public:
     // The authoring action: adds every missing key.
     void AddMissingDialogOptions() { CheckMissingDialogOptions(true); }
 
-    // Completes Dialog, so every loaded animal has all 8 outcome keys.
+    // A file is refused unless each of the 8 outcomes has a Title and a Body.
+    void CheckLoaded(engine::AssetCheck& check) const override;
+    // Completes Dialog, so every animal has all 8 outcome keys.
     void OnAfterLoad() override { CheckMissingDialogOptions(true); }
 
     static void Describe(engine::TypeBuilder<Animal>& t);

@@ -33,7 +33,8 @@ public:
     // Shown in the card's pop-up dialogs; none shows no picture.
     engine::Ref<engine::Sprite> Icon;
     // Copies of this card in a freshly seeded deck, and the target that
-    // abundance increases restore towards. 0 or less seeds none.
+    // abundance increases restore towards. 0 or less seeds none; files hold
+    // 0 to kMaxInitialAbundance (card_ranges.hpp).
     std::int32_t InitialAbundance = 1;
     // Sent to the chat feed when drawn; an event's dialog opens with it.
     // Older files call it "PrePrompt" or "DrawPrompt".
@@ -41,12 +42,14 @@ public:
     // The "Did you know?" fact shown at the end of the turn.
     std::optional<std::string> ScholarMessage;
     // The root of the cutscene template copied for this card's turn; none
-    // plays the turn without a cutscene. The cutscene component type does
-    // not exist yet: the turn takes the component from this root.
+    // plays the turn without a cutscene. The root must carry the component
+    // that plays it (an ICutscenePlayer), or the card's file is refused.
     engine::Ref<engine::SceneObject> CutsceneManager;
 
     [[nodiscard]] std::string DrawChatMessageFormatted() const { return FormatName(DrawChatMessage, GetName()); }
     [[nodiscard]] std::string ScholarMessageFormatted() const { return FormatName(ScholarMessage, GetName()); }
+
+    void CheckLoaded(engine::AssetCheck& check) const override;
 
     static void Describe(engine::TypeBuilder<Card>& t);
 };

@@ -1,6 +1,7 @@
 // GameLoop: lifecycle, resets, prompts, bars, logging and console commands.
 // The turn is in game_loop_turn.cpp, the octopus replacement in
 // game_loop_octopus.cpp.
+#include "game/rules/card_ranges.hpp"
 #include "game/rules/game_loop.hpp"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ void GameLoop::Describe(engine::TypeBuilder<GameLoop>& t) {
         .Field("OctopusResetHeavenPositionTween", &GameLoop::OctopusResetHeavenPositionTween)
         .Field("OctopusResetHeavenRotationTween", &GameLoop::OctopusResetHeavenRotationTween)
         .Field("HealthLossPerTurn", &GameLoop::HealthLossPerTurn)
+        .Range(0, cards::kMaxHealth)
         .Field("ChatMessageEvent", &GameLoop::ChatMessageEvent)
         .Field("HealthChangeEvent", &GameLoop::HealthChangeEvent)
         .Field("PopulationChangeEvent", &GameLoop::PopulationChangeEvent)

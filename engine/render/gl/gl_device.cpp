@@ -192,6 +192,7 @@ public:
     void ReadGpuTimes(std::vector<GpuTimeSample>& out) override { timer_.Read(out); }
     [[nodiscard]] CapturedImage CaptureScreen() override;
     void CollectGarbage() override;
+    void PrepareShader(const Shader& shader) override { (void)ProgramFor(shader); }
 
     // For the overlay.
     [[nodiscard]] GLuint TextureFor(const TextureRef& ref);
@@ -395,7 +396,8 @@ GlDevice::BoundProgram GlDevice::ProgramFor(const Shader& shader) {
         }
         if (!gpu.program.IsValid()) {
             gpu.failed = true;
-            Log::Error(fmt::format("[Render] Shader '{}' does not build, drawn with the fallback: {}", shader.GetName(), error),
+            Log::Error(fmt::format("[Render] Shader '{}'{} does not build, drawn with the fallback: {}", shader.GetName(),
+                                   shader.SourceFile().empty() ? "" : " (" + shader.SourceFile() + ")", error),
                        &shader);
         }
     }

@@ -201,10 +201,18 @@ TEST_F(ContentFilesTest, SceneWithReferencesEventsAndTemplateCopies) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     int line;
     const char* expected; // a part of the message
 };
+
+// Objects each the only child of the one before, `depth` of them.
+std::string ChainOfObjects(int depth) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < depth; ++i) text += "{\"name\": \"a\", \"children\": [";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
 
 class BadSceneTest : public ContentFilesTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -230,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadSceneTest,
     ::testing::Values(
         BadFile{"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", 3, "not valid JSON"},
+        BadFile{"objects_nested_40000_deep", ChainOfObjects(40'000), 2, "nested more than 128 deep"},
         BadFile{"empty", "  \n", 0, "the file is empty"},
         BadFile{"no_objects", "{\"things\": []}", 1, "holds {\"objects\""},
         BadFile{"unknown_type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"Gizmo\"}]}]}", 3,

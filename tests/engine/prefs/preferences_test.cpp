@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
-#include <unistd.h> // geteuid
+#include <sys/stat.h> // mkfifo
+#include <unistd.h>   // geteuid
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -192,6 +194,43 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedFile{"invalid_utf8", "{\"a\": \"\xFF\xFE\"}"},
                     DamagedFile{"trailing_garbage", "{\"a\": 1} extra"}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, SomethingOtherThanABoundedRegularFileIsSetAsideWithoutBeingRead) {
+    // Each would block start-up (a FIFO with no writer) or fill memory (an
+    // endless device, a huge file) if it were read.
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO, not a regular file"},
+        {"link_to_dev_zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a character device, not a regular file"},
+        {"huge",
+         [](const fs::path& p) {
+             test::WriteFile(p, "{}");
+             fs::resize_file(p, std::uintmax_t{64} << 20); // sparse: nothing is written
+         },
+         "it is larger than its limit of 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(folder_ / "coralind");
+        fs::create_directories(file_.parent_path());
+        c.make(file_);
+        log_->Clear();
+
+        Preferences prefs(file_);
+
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_EQ(log_->Count(c.reason, LogLevel::Warning), 1u) << "one warning saying why";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside_))) << "kept aside, not lost";
+        prefs.SetInt("a", 5);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_))) << "the next save writes a plain file";
+        EXPECT_EQ(Preferences(file_).GetInt("a"), 5);
+    }
+}
 
 TEST_F(PreferencesTest, ASecondDamagedFileDoesNotOverwriteTheFirstOneKeptAside) {
     WriteStoreFile("first damage");

@@ -83,6 +83,30 @@ TEST_F(PresetFilesTest, ABadValueNamesTheFileTheLineAndTheField) {
     EXPECT_EQ(broken.Find<TweenerSettings>("bad"), nullptr) << "nothing half-loaded";
 }
 
+TEST_F(PresetFilesTest, ANumberOutsideItsRangeNamesTheFieldAndTheRange) {
+    // A negative or endless duration would leave an animation frozen or
+    // skipped for good; each is refused with the range it must keep to.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"Duration\": -1", "field 'Duration': expects a number from 0 to 3600, got -1"},
+        {"\"Duration\": 1e30", "field 'Duration': expects a number from 0 to 3600, got 1e+30"},
+        {"\"Delay\": 1e39", "field 'Delay': expects a number from 0 to 3600"},
+        {"\"Loops\": -2", "field 'Loops': expects a number from -1 to 1000000, got -2"},
+        {"\"StopMotionEaseFrameRate\": 0", "field 'StopMotionEaseFrameRate': expects a number from 1 to 1000, got 0"},
+        {"\"EaseOvershoot\": 1e38", "field 'EaseOvershoot': expects a number from -100 to 100"},
+    };
+    for (const auto& [field, expected] : cases) {
+        SCOPED_TRACE(field);
+        tween_test::ContentFolder bad;
+        bad.Write("tween/bad.asset.json", "{\"type\": \"TweenerSettings\", \"fields\": {\n" + field + "}}");
+        engine::AssetLibrary broken;
+        const auto report = broken.LoadDirectory(bad.Path());
+        ASSERT_EQ(report.errors.size(), 1u);
+        EXPECT_NE(report.errors[0].find("tween/bad.asset.json:2: bad > TweenerSettings " + expected), std::string::npos)
+            << report.errors[0];
+        EXPECT_EQ(broken.Find<TweenerSettings>("bad"), nullptr);
+    }
+}
+
 TEST_F(PresetFilesTest, StoredHooksRaiseTheirEventAtEachMoment) {
     folder.Write("tween/hooks.asset.json", R"({"type": "TweenerSettings", "name": "Hooks", "fields": {
         "Duration": 0.25, "Loops": 2, "AutoKill": false,
