@@ -17,3 +17,5 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Regular expressions typed by people: linear-time matching, bounded memory.
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)

@@ -14,6 +14,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   liblo-dev
+  # regular expressions typed at the console: linear time, bounded memory
+  libre2-dev
   # peers measured by the benchmarks only
   libtweeny-dev libasio-dev
   # windowed tests: a virtual display and a software OpenGL driver

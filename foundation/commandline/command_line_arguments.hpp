@@ -20,7 +20,8 @@
 //
 // Failures: CommandLineArgumentNotFoundException (the switch is absent),
 // CommandLineArgumentNotValidException (present, never followed by valid
-// values), RangeError (a switch too close to the end to have its values).
+// values), RangeError (a switch too close to the end to have its values; the
+// message names the switch).
 // Main thread only; nothing removes arguments.
 #pragma once
 
@@ -96,7 +97,9 @@ public:
     void AddEnvironmentArgs();
 
     // Logs "{count} command line arguments" and then "[{index}]\t{argument}"
-    // per argument, as they are (the process's arguments are not added first).
+    // per argument, as they are (the process's arguments are not added
+    // first), except that every console line after "-Exec" is shown masked
+    // (Console::MaskCommandLine), or as "***" before a console exists.
     void LogArguments() const;
 
     // Whether some argument equals `argName` exactly (case included).

@@ -12,10 +12,13 @@ namespace veltrane::extensions::console {
 
 namespace {
 
+// The files hold two short lines each.
+constexpr std::uintmax_t kMaxBuildInfoBytes = 64 * 1024;
+
 void AppendFile(std::string& out, std::string_view name, std::span<const std::string_view> labels) {
     std::vector<std::string> lines;
     try {
-        lines = ReadAllLines(ApplicationFolders::StreamingAssetsFolder() / name);
+        lines = ReadAllLines(ApplicationFolders::StreamingAssetsFolder() / name, kMaxBuildInfoBytes);
     } catch (const std::exception& e) {
         out += fmt::format("<color=red>{} could not be loaded: {}</color>\n", name, e.what());
         return;
