@@ -19,7 +19,10 @@ namespace {
 void RequireWithin(double value, double min, double max, std::string_view what) {
     constexpr double kFloatSlack = 1e-7;
     if (value >= min - std::abs(min) * kFloatSlack && value <= max + std::abs(max) * kFloatSlack) return;
-    throw ArgumentOutOfRangeError("value", fmt::format("{}", value), fmt::format("{} must be from {} to {}.", what, min, max));
+    // A float's shortest text is what was typed: 1e-30, not 1.0000000031710769e-30.
+    const auto single = static_cast<float>(value);
+    const std::string shown = static_cast<double>(single) == value ? fmt::format("{}", single) : fmt::format("{}", value);
+    throw ArgumentOutOfRangeError("value", shown, fmt::format("{} must be from {} to {}.", what, min, max));
 }
 
 } // namespace

@@ -62,6 +62,11 @@ void CommandLineArguments::AddEnvironmentArgsOnce() {
     if (!environmentArgsAdded_) AddEnvironmentArgs();
 }
 
+std::string_view CommandLineArguments::WithoutSurroundingQuotes(std::string_view value) noexcept {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
 void CommandLineArguments::LogArguments() const {
     engine::Log::Info(fmt::format("{} command line arguments", arguments_.size()));
     bool consoleLines = false;
@@ -73,7 +78,7 @@ void CommandLineArguments::LogArguments() const {
         std::string shown = arguments_[i];
         if (consoleLines && !IsSwitch(arguments_[i])) {
             const engine::console::Console* console = engine::console::Console::Instance();
-            shown = console ? console->MaskCommandLine(arguments_[i]) : "***";
+            shown = console ? console->MaskCommandLine(WithoutSurroundingQuotes(arguments_[i])) : "***";
         }
         engine::Log::Info(fmt::format("[{}]\t{}", i, shown));
     }

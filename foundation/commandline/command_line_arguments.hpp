@@ -96,10 +96,16 @@ public:
     // Appends the process's arguments (again, on every call).
     void AddEnvironmentArgs();
 
+    // A switch's value without one pair of double quotes around it, when it
+    // both starts and ends with one: a launcher may quote a whole console
+    // line, and a line may also end in a quoted argument of its own.
+    [[nodiscard]] static std::string_view WithoutSurroundingQuotes(std::string_view value) noexcept;
+
     // Logs "{count} command line arguments" and then "[{index}]\t{argument}"
     // per argument, as they are (the process's arguments are not added
     // first), except that every console line after "-Exec" is shown masked
-    // (Console::MaskCommandLine), or as "***" before a console exists.
+    // (Console::MaskCommandLine, after WithoutSurroundingQuotes), or as
+    // "***" before a console exists.
     void LogArguments() const;
 
     // Whether some argument equals `argName` exactly (case included).

@@ -113,13 +113,6 @@ std::string Replace(std::string text, std::string_view what, const std::string& 
     return text;
 }
 
-// A value given after a switch, without one pair of double quotes around it:
-// a launcher may quote a whole line, and a line may end in a quoted argument.
-std::string_view WithoutSurroundingQuotes(std::string_view value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // A start-up script: a missing file or folder is not an error.
 void InvokeStartupScript(const fs::path& file) {
     try {
@@ -305,7 +298,7 @@ void ConfigCommands::InvokeAutoExec(CommandLineArguments& arguments) {
 
     try {
         for (const std::string& value : arguments.ReadArgValues(EXEC_SWITCH_NAME)) {
-            const std::string_view line = Trimmed(WithoutSurroundingQuotes(value));
+            const std::string_view line = Trimmed(CommandLineArguments::WithoutSurroundingQuotes(value));
             if (line.empty()) continue;
             try {
                 if (const std::optional<std::string> result = console->Execute(line)) console->WriteLine(*result);
