@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console_fixture.hpp"
 #include "engine/core/scene_object.hpp"
@@ -69,6 +70,33 @@ TEST_F(EngineSettingCommandsTest, SizesOfZeroOrLessAreArgumentErrors) {
         EXPECT_EQ(display.CurrentResolution(), before) << line;
     }
     EXPECT_NE(ErrorOf("Screen.SetResolution 0 720").find("(Parameter 'width')"), std::string::npos);
+}
+
+TEST_F(EngineSettingCommandsTest, SizesAndRatesBeyondTheDisplayAndTheGpuAreRefusedWithTheirRange) {
+    const engine::Resolution before = display.CurrentResolution();
+    struct Case {
+        std::string line;
+        std::string range;
+    };
+    const std::vector<Case> cases = {
+        {"Screen.SetResolution 100000 100000", "The width must be from 1 to 1920 pixels"},
+        {"Screen.SetResolution 1920 1081", "The height must be from 1 to 1080 pixels"},
+        {"Screen.SetResolution 2147483647 720 false 60", "The width must be from 1 to 1920 pixels"},
+        {"Screen.ResolutionScale 5", "The width must be from 1 to 1920 pixels"},
+        {"Screen.ResolutionScale2 1,1.5", "The height must be from 1 to 1080 pixels"},
+        {"Screen.RefreshRate 1e300", "The refresh rate must be from 1 to 1000 Hz"},
+        {"Screen.RefreshRate -30", "The refresh rate must be from 1 to 1000 Hz"},
+        {"Screen.SetResolution 800 600 true 100000", "The refresh rate must be from 1 to 1000 Hz"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(ErrorOf(c.line).find(c.range), std::string::npos) << c.line << ": " << ErrorOf(c.line);
+        EXPECT_EQ(display.CurrentResolution(), before) << c.line;
+    }
+    // A display that lists no modes leaves the limit to the GPU, or headless to a fixed one.
+    display.SetResolutions({});
+    EXPECT_NE(ErrorOf("Screen.SetResolution 16385 100").find("The width must be from 1 to 16384 pixels"), std::string::npos);
+    console.Execute("Screen.SetResolution 16384 100");
+    EXPECT_EQ(display.CurrentResolution().width, 16384);
 }
 
 TEST_F(EngineSettingCommandsTest, ResolutionOverloadsAndTheRefreshRate) {
