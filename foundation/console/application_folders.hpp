@@ -11,8 +11,12 @@
 //   root folder             the parent of the data folder: the build tree
 //                           itself, or <prefix>/share/coralind; where a
 //                           machine-specific autoexec.cfg goes
+////   program folder          the folder of the running program: the build
+//                           tree's root for a program started from it, where
+//                           the build writes the files of build information
 //
-// Reading a folder before SetDataFolder throws InvalidOperationError.
+// Reading a folder but the program's before SetDataFolder throws
+// InvalidOperationError.
 // Main thread only.
 #pragma once
 
@@ -28,5 +32,7 @@ void SetDataFolder(const std::filesystem::path& dataFolder);
 [[nodiscard]] std::filesystem::path DataFolder();
 [[nodiscard]] std::filesystem::path StreamingAssetsFolder();
 [[nodiscard]] std::filesystem::path RootFolder();
+// Empty when the system cannot tell where the program is.
+[[nodiscard]] std::filesystem::path ProgramFolder();
 
 } // namespace veltrane::extensions::console::ApplicationFolders

@@ -3,6 +3,7 @@
 // build information, preferences) and the settings this engine lacks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/window/headless_display.hpp"
 #include "engine/render/render_system.hpp"
+#include "foundation/console/build_info_commands.hpp"
 #include "foundation/console/scene_commands.hpp"
 
 namespace {
@@ -177,6 +179,24 @@ TEST_F(EngineSettingCommandsTest, BuildInfoReadsTheTwoFilesInOrder) {
                   (StreamingFolder() / "git-rev.txt").string() + ": Could not find the file</color>\n");
     Write(StreamingFolder() / "git-rev.txt", "abc123\nmain\nextra\n");
     EXPECT_NE(Run("BuildInfo.Version").find("git-rev.txt\n    SHA: abc123\n    Branch: main\n    extra\n"), std::string::npos);
+}
+
+TEST_F(EngineSettingCommandsTest, BuildInfoComesFromTheFirstFolderThatHoldsEachFile) {
+    using veltrane::extensions::console::BuildInfoCommands;
+    const std::filesystem::path installed = folder / "installed", built = folder / "built";
+    std::filesystem::create_directories(installed);
+    Write(built / "version.txt", "0.1.0\n119\n");
+    Write(built / "git-rev.txt", "7b1d819\nmain\n");
+    const std::filesystem::path folders[] = {installed, built};
+    EXPECT_EQ(BuildInfoCommands::VersionFrom(folders), "version.txt\n    Build Number: 0.1.0\n    Build Counter: 119\n"
+                                                       "git-rev.txt\n    SHA: 7b1d819\n    Branch: main\n");
+    Write(installed / "version.txt", "0.2.0\n120\n");
+    EXPECT_TRUE(BuildInfoCommands::VersionFrom(folders).starts_with("version.txt\n    Build Number: 0.2.0\n"))
+        << "an installed file comes first";
+    std::filesystem::remove(built / "git-rev.txt");
+    EXPECT_NE(BuildInfoCommands::VersionFrom(folders).find("<color=red>git-rev.txt could not be loaded: " +
+                                                          (installed / "git-rev.txt").string() + ": Could not find the file"),
+              std::string::npos);
 }
 
 TEST_F(EngineSettingCommandsTest, PreferencesReadMissingKeysAsZeroAndSaveAtOnce) {
