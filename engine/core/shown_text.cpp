@@ -43,7 +43,7 @@ std::string ShownText(std::string_view text, std::size_t maxBytes) {
     while (i < text.size() && i < maxBytes) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const std::size_t length = Utf8Length(text.substr(i));
-        if (length == 0 || c < 0x20 || c == 0x7F) {
+        if (length == 0 || (c < 0x20 && c != '\t') || c == 0x7F) {
             out += fmt::format("\\x{:02X}", c);
             ++i;
         } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {

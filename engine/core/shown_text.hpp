@@ -3,9 +3,9 @@
 // C string, so a NUL byte inside would cut it short; a line break would
 // split a log line; a megabyte of pasted text would fill the console log.
 // So the shown form:
-// - writes every control character (C0 and DEL, line breaks and tabs too)
-//   and every byte that is not part of valid UTF-8 as "\xNN", and the C1
-//   controls as "\uNNNN", as the log's own escapes do (log_markup.hpp);
+// - writes every control character but the tab (C0 and DEL, line breaks
+//   too) and every byte that is not part of valid UTF-8 as "\xNN", and the
+//   C1 controls as "\uNNNN", as the log's own escapes do (log_markup.hpp);
 // - keeps at most `maxBytes` of the text, cut at a character boundary, and
 //   then says how long the whole was: "abc... (1048576 bytes)".
 // Text that needs none of this is shown as it is.
