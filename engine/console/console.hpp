@@ -115,6 +115,9 @@ public:
     // argument, a quote left open in an argument.
     [[nodiscard]] std::string DescribeFailure(std::string_view line, const std::exception& error) const;
 
+    // The longest line Execute runs (ConsoleOptions::maxLineBytes).
+    [[nodiscard]] std::size_t MaxLineBytes() const noexcept { return maxLineBytes_; }
+
     // Writes one line into the console log (the engine log, information).
     void WriteLine(std::string_view text);
     [[nodiscard]] const CaptureLogSink& Log() const noexcept { return *log_; }
