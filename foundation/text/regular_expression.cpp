@@ -23,7 +23,7 @@ re2::RE2::Options PatternOptions() {
 
 // RE2's reason in words of our own: its own text quotes the rest of the
 // pattern from the fault on, which may be most of a huge pattern.
-std::string_view Reason(re2::RE2::ErrorCode code) noexcept {
+std::string_view CompileErrorReason(re2::RE2::ErrorCode code) noexcept {
     switch (code) {
     case re2::RE2::NoError: break;
     case re2::RE2::ErrorInternal: break;
@@ -51,7 +51,7 @@ RegularExpression::RegularExpression(std::string_view pattern, std::string param
     : compiled_(std::make_unique<re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), PatternOptions())) {
     if (compiled_->ok()) return;
     std::string message = fmt::format("The regular expression {} cannot be used: {}", engine::QuotedText(pattern),
-                                      Reason(compiled_->error_code()));
+                                      CompileErrorReason(compiled_->error_code()));
     if (!compiled_->error_arg().empty())
         message += fmt::format(" (at {})", engine::QuotedText(compiled_->error_arg(), kShownFragmentBytes));
     throw ArgumentError(message, std::move(parameterName));
