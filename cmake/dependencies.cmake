@@ -23,3 +23,5 @@ find_package(glslang CONFIG REQUIRED)
 
 # Visit records.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# Regular expressions typed by people: linear-time matching, bounded memory.
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)

@@ -16,6 +16,8 @@ packages=(
   liblo-dev
   # visit records
   libsqlite3-dev
+  # regular expressions typed at the console: linear time, bounded memory
+  libre2-dev
   # peers measured by the benchmarks only
   libtweeny-dev libasio-dev
   # windowed tests: a virtual display and a software OpenGL driver

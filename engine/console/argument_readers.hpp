@@ -3,10 +3,13 @@
 // Built in, for every console:
 //   bool                 true/false, 1/0, yes/no, on/off (any letter case)
 //   integers             decimal with an optional sign, checked against the type's range
-//   float, double        decimal or exponent form, also inf and nan
+//   float, double        decimal or exponent form; not-a-number and the
+//                        infinities only for a command that takes them
+//                        (ReadOptions, CommandSetBuilder::TakesNonFiniteNumbers)
 //   std::string          the word as it is
-//   enums                by member name (exact, then any letter case) or number
-//                        (EnumTraits/ParseEnum); enums without names by number
+//   enums                by member name (exact, then any letter case) or by
+//                        the number of a member (EnumTraits/ParseEnum); enums
+//                        without names by number
 //   glm vec2/3/4, ivec2/3/4
 //                        the components in one word, separated by commas or
 //                        spaces, optionally in parentheses: 0.5,0.5  "(1, 2, 3)"
@@ -24,6 +27,7 @@
 // The program adds readers for its own types, or replaces a built-in one,
 // with Add<T>; a reader throws ParserInputError (or any error) for text it
 // cannot read, and the console names the command and argument around it.
+// Errors quote the text as engine::QuotedText shows it (escaped, shortened).
 #pragma once
 
 #include <any>
@@ -38,6 +42,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <fmt/format.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -47,6 +52,7 @@
 #include "engine/console/value_text.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/core/type_info.hpp"
 #include "engine/core/value_type.hpp"
 
@@ -60,15 +66,23 @@ using TimeSpan = std::chrono::nanoseconds;
 
 class ArgumentReaders;
 
+// How one argument is read: what its command allows beyond the usual.
+struct ReadOptions {
+    // "nan", "inf" and "-inf" read as numbers. Off unless a command asks:
+    // a not-a-number written into a setting fails every comparison made with
+    // it later (a health loss of NaN keeps the octopus alive for ever).
+    bool nonFiniteNumbers = false;
+};
+
 namespace detail {
 
 [[nodiscard]] bool ReadBool(std::string_view text);
 [[nodiscard]] std::int64_t ReadSigned(std::string_view text, std::int64_t min, std::int64_t max, std::string_view typeName);
 [[nodiscard]] std::uint64_t ReadUnsigned(std::string_view text, std::uint64_t max, std::string_view typeName);
-[[nodiscard]] double ReadDouble(std::string_view text);
-[[nodiscard]] float ReadFloat(std::string_view text);
+[[nodiscard]] double ReadDouble(std::string_view text, ReadOptions options);
+[[nodiscard]] float ReadFloat(std::string_view text, ReadOptions options);
 // Exactly `count` numbers (see the header note).
-void ReadNumbers(std::string_view text, double* out, int count);
+void ReadNumbers(std::string_view text, double* out, int count, ReadOptions options);
 [[nodiscard]] Color ReadColor(std::string_view text);
 [[nodiscard]] TimeSpan ReadSeconds(std::string_view text);
 [[noreturn]] void ThrowEnumError(std::string_view text, std::string_view names);
@@ -78,8 +92,8 @@ template <class V>
 struct BuiltInReader; // specialised below for the built-in types
 
 template <class V>
-concept HasBuiltInReader = requires(std::string_view text, const ArgumentReaders& readers) {
-    { BuiltInReader<V>::Read(text, readers) } -> std::same_as<V>;
+concept HasBuiltInReader = requires(std::string_view text, const ArgumentReaders& readers, ReadOptions options) {
+    { BuiltInReader<V>::Read(text, readers, options) } -> std::same_as<V>;
 };
 
 } // namespace detail
@@ -116,13 +130,13 @@ public:
     [[nodiscard]] bool HasObjectReader() const noexcept { return static_cast<bool>(objectReader_); }
 
     // The value of one word; throws ParserInputError (or the reader's own
-    // error) when it cannot be read.
+    // error) when it cannot be read. Added readers get no options.
     template <class T>
-    [[nodiscard]] T Read(std::string_view text) const {
+    [[nodiscard]] T Read(std::string_view text, ReadOptions options = {}) const {
         if (auto it = custom_.find(std::type_index(typeid(T))); it != custom_.end())
             return std::any_cast<T>(it->second(text));
         if constexpr (detail::HasBuiltInReader<T>)
-            return detail::BuiltInReader<T>::Read(text, *this);
+            return detail::BuiltInReader<T>::Read(text, *this, options);
         else
             detail::ThrowNoReader(TypeNameOf<T>());
     }
@@ -142,13 +156,13 @@ namespace detail {
 
 template <>
 struct BuiltInReader<bool> {
-    static bool Read(std::string_view text, const ArgumentReaders&) { return ReadBool(text); }
+    static bool Read(std::string_view text, const ArgumentReaders&, ReadOptions) { return ReadBool(text); }
 };
 
 template <std::integral I>
     requires(!std::same_as<I, bool>)
 struct BuiltInReader<I> {
-    static I Read(std::string_view text, const ArgumentReaders&) {
+    static I Read(std::string_view text, const ArgumentReaders&, ReadOptions) {
         const std::string name = TypeNameOf<I>();
         if constexpr (std::is_signed_v<I>)
             return static_cast<I>(ReadSigned(text, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), name));
@@ -159,30 +173,36 @@ struct BuiltInReader<I> {
 
 template <>
 struct BuiltInReader<float> {
-    static float Read(std::string_view text, const ArgumentReaders&) { return ReadFloat(text); }
+    static float Read(std::string_view text, const ArgumentReaders&, ReadOptions options) {
+        return ReadFloat(text, options);
+    }
 };
 
 template <>
 struct BuiltInReader<double> {
-    static double Read(std::string_view text, const ArgumentReaders&) { return ReadDouble(text); }
+    static double Read(std::string_view text, const ArgumentReaders&, ReadOptions options) {
+        return ReadDouble(text, options);
+    }
 };
 
 template <>
 struct BuiltInReader<std::string> {
-    static std::string Read(std::string_view text, const ArgumentReaders&) { return std::string(text); }
+    static std::string Read(std::string_view text, const ArgumentReaders&, ReadOptions) { return std::string(text); }
 };
 
 template <class E>
     requires std::is_enum_v<E>
 struct BuiltInReader<E> {
-    static E Read(std::string_view text, const ArgumentReaders& readers) {
+    static E Read(std::string_view text, const ArgumentReaders& readers, ReadOptions options) {
         if constexpr (NamedEnum<E>) {
             if (auto value = ParseEnum<E>(text)) return *value;
             std::string names;
-            for (const auto& entry : EnumTraits<E>::Entries) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+            for (const auto& entry : EnumTraits<E>::Entries)
+                names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", entry.name,
+                                     static_cast<std::int64_t>(entry.value));
             ThrowEnumError(text, names);
         } else {
-            return static_cast<E>(BuiltInReader<std::underlying_type_t<E>>::Read(text, readers));
+            return static_cast<E>(BuiltInReader<std::underlying_type_t<E>>::Read(text, readers, options));
         }
     }
 };
@@ -190,17 +210,16 @@ struct BuiltInReader<E> {
 template <class V>
     requires(FloatVector<V> || IntVector<V>)
 struct BuiltInReader<V> {
-    static V Read(std::string_view text, const ArgumentReaders&) {
+    static V Read(std::string_view text, const ArgumentReaders&, ReadOptions options) {
         constexpr int n = V::length();
         double numbers[4] = {};
-        ReadNumbers(text, numbers, n);
+        ReadNumbers(text, numbers, n, options);
         V out{};
         for (int i = 0; i < n; ++i) {
             if constexpr (IntVector<V>) {
                 if (numbers[i] != static_cast<double>(static_cast<long long>(numbers[i])) ||
                     numbers[i] < std::numeric_limits<int>::min() || numbers[i] > std::numeric_limits<int>::max())
-                    throw ParserInputError("\"" + std::string(text) + "\" does not hold " + std::to_string(n) +
-                                           " whole numbers");
+                    throw ParserInputError(QuotedText(text) + " does not hold " + std::to_string(n) + " whole numbers");
                 out[i] = static_cast<int>(numbers[i]);
             } else {
                 out[i] = static_cast<float>(numbers[i]);
@@ -212,31 +231,33 @@ struct BuiltInReader<V> {
 
 template <>
 struct BuiltInReader<Color> {
-    static Color Read(std::string_view text, const ArgumentReaders&) { return ReadColor(text); }
+    static Color Read(std::string_view text, const ArgumentReaders&, ReadOptions) { return ReadColor(text); }
 };
 
 template <>
 struct BuiltInReader<TimeSpan> {
-    static TimeSpan Read(std::string_view text, const ArgumentReaders&) { return ReadSeconds(text); }
+    static TimeSpan Read(std::string_view text, const ArgumentReaders&, ReadOptions) { return ReadSeconds(text); }
 };
 
 template <class R, class P>
     requires(!std::is_same_v<std::chrono::duration<R, P>, TimeSpan>)
 struct BuiltInReader<std::chrono::duration<R, P>> {
-    static std::chrono::duration<R, P> Read(std::string_view text, const ArgumentReaders& readers) {
-        return std::chrono::duration_cast<std::chrono::duration<R, P>>(readers.Read<TimeSpan>(text));
+    static std::chrono::duration<R, P> Read(std::string_view text, const ArgumentReaders& readers, ReadOptions options) {
+        return std::chrono::duration_cast<std::chrono::duration<R, P>>(readers.Read<TimeSpan>(text, options));
     }
 };
 
 template <>
 struct BuiltInReader<TypeArgument> {
-    static TypeArgument Read(std::string_view text, const ArgumentReaders& readers) { return readers.ReadType(text); }
+    static TypeArgument Read(std::string_view text, const ArgumentReaders& readers, ReadOptions) {
+        return readers.ReadType(text);
+    }
 };
 
 template <class T>
     requires std::is_base_of_v<Object, T>
 struct BuiltInReader<T*> {
-    static T* Read(std::string_view text, const ArgumentReaders& readers) {
+    static T* Read(std::string_view text, const ArgumentReaders& readers, ReadOptions) {
         return static_cast<T*>(&readers.ReadObject(text, TypeOf<T>()));
     }
 };
@@ -244,7 +265,7 @@ struct BuiltInReader<T*> {
 template <class T>
     requires std::is_base_of_v<Object, T>
 struct BuiltInReader<Ref<T>> {
-    static Ref<T> Read(std::string_view text, const ArgumentReaders& readers) {
+    static Ref<T> Read(std::string_view text, const ArgumentReaders& readers, ReadOptions) {
         return Ref<T>(static_cast<T*>(&readers.ReadObject(text, TypeOf<T>())));
     }
 };

@@ -59,6 +59,8 @@ struct Command {
     std::string description;
     // Arguments are secrets: never echoed, logged or kept in history.
     bool sensitiveArguments = false;
+    // Its numbers may be not-a-number or infinite (ReadOptions).
+    bool nonFiniteNumbers = false;
     // Reads the arguments, finds the targets and calls the member; the
     // result as text, or nullopt when it returns nothing.
     std::function<std::optional<std::string>(const Invocation&)> invoke;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/errors.hpp"
+#include "engine/console/console_errors.hpp"
 
 namespace engine::console {
 
@@ -48,7 +48,7 @@ std::vector<std::string> Split(std::string_view line, bool lenient) {
                 ++i;
             }
             if (!closed && !lenient)
-                throw FormatError(fmt::format("The quote {} at column {} is never closed", c, opened + 1));
+                throw CommandLineError(fmt::format("The quote {} at column {} is never closed", c, opened + 1), opened + 1);
         }
         while (i < n && !IsBlank(line[i])) word += line[i++];
         words.push_back(std::move(word));

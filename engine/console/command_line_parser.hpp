@@ -15,7 +15,8 @@
 //   \n and \t for a line break and a tab; before any other character the
 //   backslash is kept (so "C:\data" stays as written). Outside quotes a
 //   backslash is an ordinary character.
-// - A quote left open is a FormatError naming its column (1-based).
+// - A quote left open is a CommandLineError (console_errors.hpp) naming its
+//   column (1-based).
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ struct CommandLine {
     std::vector<std::string> arguments;
 };
 
-// Throws FormatError for a quote left open.
+// Throws CommandLineError for a quote left open.
 [[nodiscard]] CommandLine ParseCommandLine(std::string_view line);
 
 // The same, never throwing: a quote left open runs to the end of the line.

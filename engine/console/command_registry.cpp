@@ -73,11 +73,17 @@ const std::vector<CommandRegistry::Entry>* CommandRegistry::Find(std::string_vie
     return &table_.find(first->second)->second;
 }
 
+const CommandRegistry::Entry* CommandRegistry::Match(std::string_view name, std::size_t argumentCount) const {
+    if (const std::vector<Entry>* overloads = Find(name))
+        for (const Entry& entry : *overloads)
+            if (entry.command->Accepts(argumentCount)) return &entry;
+    return nullptr;
+}
+
 const CommandRegistry::Entry& CommandRegistry::Select(std::string_view name, std::size_t argumentCount) const {
+    if (const Entry* entry = Match(name, argumentCount)) return *entry;
     const std::vector<Entry>* overloads = Find(name);
     if (!overloads) throw CommandNotFoundError(std::string(name));
-    for (const Entry& entry : *overloads)
-        if (entry.command->Accepts(argumentCount)) return entry;
     std::vector<const Entry*> sorted;
     for (const Entry& entry : *overloads) sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(),

@@ -53,6 +53,8 @@ public:
     // The overloads of a name, or null when none (or, ignoring case, more
     // than one name) answers.
     [[nodiscard]] const std::vector<Entry>* Find(std::string_view name) const;
+    // The overload of `name` that takes `argumentCount` arguments, or null.
+    [[nodiscard]] const Entry* Match(std::string_view name, std::size_t argumentCount) const;
     // The overload of `name` that takes `argumentCount` arguments. Throws
     // CommandNotFoundError for an unknown name and CommandArgumentError
     // (parameter "arguments") when no overload takes that many.

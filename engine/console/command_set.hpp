@@ -32,7 +32,9 @@
 // - Field(name, &Class::member) or Field(name, &staticVariable): read and
 //   written like a property.
 // Options that follow a member apply to it (both halves of a property):
-// Description(text), SensitiveArguments() (see console.hpp), Target(mode).
+// Description(text), SensitiveArguments() (see console.hpp), Target(mode),
+// TakesNonFiniteNumbers() (its numbers may be "nan", "inf" or "-inf",
+// which are refused everywhere else).
 // DefaultTarget(mode) applies to the instance members declared after it.
 //
 // Prefixes: Prefix("Graphics") makes "Graphics.X"; Prefix("") makes ".X";
@@ -162,7 +164,8 @@ using StoredTuple = decltype(StoredTypes<Args>(std::make_index_sequence<std::tup
 template <class V>
 V ReadWord(const Invocation& invocation, std::size_t parameter, std::size_t word, std::ptrdiff_t item) {
     try {
-        return invocation.readers.Read<V>(invocation.arguments[word]);
+        return invocation.readers.Read<V>(invocation.arguments[word],
+                                          ReadOptions{.nonFiniteNumbers = invocation.command.nonFiniteNumbers});
     } catch (const std::exception& error) {
         ThrowArgumentError(invocation, parameter, item, error);
     }
@@ -315,6 +318,10 @@ public:
     }
     CommandSetBuilder& SensitiveArguments() {
         for (Command& c : LastMember("SensitiveArguments")) c.sensitiveArguments = true;
+        return *this;
+    }
+    CommandSetBuilder& TakesNonFiniteNumbers() {
+        for (Command& c : LastMember("TakesNonFiniteNumbers")) c.nonFiniteNumbers = true;
         return *this;
     }
     CommandSetBuilder& Target(TargetMode mode) {

@@ -8,6 +8,7 @@
 #include "engine/console/command_line_parser.hpp"
 #include "engine/console/console_commands.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine::console {
@@ -33,6 +34,34 @@ private:
     int& nesting_;
 };
 
+// The argument a failure is about, when the answer can tell: the word a
+// quote left open swallowed (the last one), the parameter an argument error
+// names, or the only argument of a command whose argument or file failed.
+const ParameterInfo* BlamedParameter(const Command& command, std::size_t argumentCount, const std::exception& error) {
+    if (command.parameters.empty() || argumentCount == 0) return nullptr;
+    if (const auto* lineError = dynamic_cast<const CommandLineError*>(&error)) {
+        if (lineError->Column() == 0) return nullptr;
+        return &command.parameters[std::min(argumentCount, command.parameters.size()) - 1];
+    }
+    const auto* argumentError = dynamic_cast<const ArgumentError*>(&error);
+    if (argumentError)
+        for (const ParameterInfo& parameter : command.parameters)
+            if (parameter.name == argumentError->ParamName()) return &parameter;
+    const bool aboutItsArgument = argumentError || dynamic_cast<const FileSystemError*>(&error);
+    if (aboutItsArgument && command.parameters.size() == 1 && argumentCount == 1) return &command.parameters.front();
+    return nullptr;
+}
+
+// The message without the " (Parameter 'x')" that argument errors end with,
+// once the answer names the argument itself.
+std::string_view WithoutParameterNote(std::string_view message, const std::exception& error) {
+    const auto* argumentError = dynamic_cast<const ArgumentError*>(&error);
+    if (!argumentError || argumentError->ParamName().empty()) return message;
+    const std::string note = fmt::format(" (Parameter '{}')", argumentError->ParamName());
+    if (message.ends_with(note)) message.remove_suffix(note.size());
+    return message;
+}
+
 constexpr std::string_view kUsage =
     "Type a command and its arguments, separated by spaces; quote an argument that holds spaces "
     "(\"two words\"). A property or field alone reads it, with one argument writes it. Commands of "
@@ -48,8 +77,10 @@ Console::Console(ConsoleOptions options)
       history_(options.historyCapacity),
       log_(std::make_shared<CaptureLogSink>(options.logCapacity)),
       previous_(current),
-      maxNesting_(options.maxNesting) {
+      maxNesting_(options.maxNesting),
+      maxLineBytes_(options.maxLineBytes) {
     if (maxNesting_ < 1) throw ArgumentOutOfRangeError("maxNesting", std::to_string(maxNesting_));
+    if (maxLineBytes_ == 0) throw ArgumentOutOfRangeError("maxLineBytes", "0");
     NamedObject::SetName("Console");
     Log::AddSink(log_, LogLevel::Information);
     current = this;
@@ -71,6 +102,9 @@ void Console::Initialize() {
 std::optional<std::string> Console::Execute(std::string_view line) {
     Initialize();
     NestingScope scope(nesting_, maxNesting_);
+    if (line.size() > maxLineBytes_)
+        throw CommandLineError(
+            fmt::format("The line is {} bytes long; a command line may have at most {}", line.size(), maxLineBytes_));
     const CommandLine parsed = ParseCommandLine(line);
     if (parsed.name.empty()) throw ArgumentError("The command line is blank", "line");
     const CommandRegistry::Entry& entry = commands_.Select(parsed.name, parsed.arguments.size());
@@ -86,14 +120,34 @@ void Console::Submit(std::string_view line) {
     try {
         if (const std::optional<std::string> result = Execute(text)) WriteLine(*result);
     } catch (const std::exception& e) {
-        Log::Error(e.what());
+        Log::Error(DescribeFailure(text, e));
     }
+}
+
+std::string Console::DescribeFailure(std::string_view line, const std::exception& error) const {
+    const std::string_view message = error.what();
+    // The console's own failures about a command name it already.
+    if (dynamic_cast<const CommandNotFoundError*>(&error) || dynamic_cast<const CommandArgumentError*>(&error))
+        return std::string(message);
+    const std::string_view text = ascii::Trimmed(line);
+    const CommandLine words = ParseCommandLineLenient(text.substr(0, std::min(text.size(), maxLineBytes_)));
+    const auto* lineError = dynamic_cast<const CommandLineError*>(&error);
+    // A quote left open in the first word swallows the line: there is no name to trust.
+    if (words.name.empty() || (lineError && lineError->Column() > 0 && words.arguments.empty()))
+        return fmt::format("The line names no command: {}", message);
+    const CommandRegistry::Entry* entry = commands_.Match(words.name, words.arguments.size());
+    const std::string prefix = fmt::format("Command {}", QuotedText(entry ? std::string_view(entry->fullName) : words.name));
+    if (message.starts_with(prefix)) return std::string(message);
+    const ParameterInfo* parameter = entry ? BlamedParameter(*entry->command, words.arguments.size(), error) : nullptr;
+    if (!parameter) return fmt::format("{}: {}", prefix, message);
+    return fmt::format("{}: argument '{}' <{}>: {}", prefix, parameter->name, parameter->typeName,
+                       WithoutParameterNote(message, error));
 }
 
 void Console::WriteLine(std::string_view text) { Log::Info(text); }
 
 const CommandRegistry::Entry* Console::FindSensitive(std::string_view line, CommandLine* parsed) const {
-    CommandLine words = ParseCommandLineLenient(line);
+    CommandLine words = ParseCommandLineLenient(line.substr(0, std::min(line.size(), maxLineBytes_)));
     const std::vector<CommandRegistry::Entry>* overloads = commands_.Find(words.name);
     if (parsed) *parsed = std::move(words);
     if (!overloads) return nullptr;
@@ -106,8 +160,9 @@ bool Console::IsSensitive(std::string_view line) const { return FindSensitive(li
 
 std::string Console::MaskCommandLine(std::string_view line) const {
     CommandLine parsed;
-    if (!FindSensitive(line, &parsed)) return std::string(line);
-    return parsed.arguments.empty() ? QuoteArgument(parsed.name) : QuoteArgument(parsed.name) + " ***";
+    if (!FindSensitive(line, &parsed)) return ShownText(line, maxLineBytes_);
+    const std::string name = ShownText(QuoteArgument(parsed.name));
+    return parsed.arguments.empty() ? name : name + " ***";
 }
 
 std::string Console::MaskWhileTyping(std::string_view line) const {
@@ -125,6 +180,7 @@ std::string Console::MaskWhileTyping(std::string_view line) const {
 }
 
 std::string Console::KeptForm(std::string_view line) const {
+    if (line.size() > maxLineBytes_) return {}; // refused unread; nothing worth recalling
     CommandLine parsed;
     if (!FindSensitive(line, &parsed)) return std::string(ascii::Trimmed(line));
     return QuoteArgument(parsed.name) + " ";

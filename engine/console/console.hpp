@@ -4,6 +4,7 @@
 // Index
 //   Console              the process-wide console (Instance())
 //   Execute / Submit     run a line from code / as typed by staff
+//   DescribeFailure      the answer for a line that failed
 //   WriteLine, Log       the console log: the engine log as the console shows it
 //   MaskCommandLine,     how lines with secrets are shown and kept
 //   KeptForm
@@ -36,6 +37,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +61,9 @@ struct ConsoleOptions {
     std::vector<std::string> defaultNamespaces = {"engine"};
     // Lines that run lines (scripts running scripts) nest at most this deep.
     int maxNesting = 32;
+    // Longer lines are refused unread: no command needs more, and a pasted
+    // megabyte would otherwise be parsed, echoed and kept in the history.
+    std::size_t maxLineBytes = 16 * 1024;
 };
 
 class Console final : public NamedObject {
@@ -90,31 +95,44 @@ public:
     [[nodiscard]] const CommandHistory& History() const noexcept { return history_; }
 
     // Runs one line and returns the command's result as text (nullopt when
-    // it returns nothing). Throws FormatError for a line that does not
-    // parse, ArgumentError for a blank one, CommandNotFoundError,
-    // CommandArgumentError, and whatever the command itself throws. Nothing
-    // is echoed, logged or kept.
+    // it returns nothing). Throws CommandLineError for a line that does not
+    // parse or is longer than maxLineBytes, ArgumentError for a blank one,
+    // CommandNotFoundError, CommandArgumentError, and whatever the command
+    // itself throws, each of its own kind. Nothing is echoed, logged or kept.
     std::optional<std::string> Execute(std::string_view line);
 
     // A line as staff typed it: echoes "> " and the masked line into the
-    // console log, keeps it in the history, runs it, and writes the result,
-    // or the error's text as an error. Never throws for a failing command.
+    // console log, keeps it in the history (unless it is too long to run),
+    // runs it, and writes the result, or DescribeFailure as an error. Never
+    // throws for a failing command.
     void Submit(std::string_view line);
+
+    // The answer for `line`, which failed with `error`: the error's text,
+    // led by the command it names ("Command \"Time.TimeScale\": "), or by
+    // "The line names no command: " when it has none, and by the argument
+    // when the failure is about one ("argument 'value' <float>: "): an
+    // argument error of the command's, a file error of a command with one
+    // argument, a quote left open in an argument.
+    [[nodiscard]] std::string DescribeFailure(std::string_view line, const std::exception& error) const;
+
+    // The longest line Execute runs (ConsoleOptions::maxLineBytes).
+    [[nodiscard]] std::size_t MaxLineBytes() const noexcept { return maxLineBytes_; }
 
     // Writes one line into the console log (the engine log, information).
     void WriteLine(std::string_view text);
     [[nodiscard]] const CaptureLogSink& Log() const noexcept { return *log_; }
     void ClearLog() { log_->Clear(); }
 
-    // The line as it may be shown: unchanged, or "<name> ***" when it calls
-    // a command with sensitive arguments and has any.
+    // The line as it may be shown: "<name> ***" when it calls a command with
+    // sensitive arguments and has any; control characters escaped and at
+    // most maxLineBytes kept (engine::ShownText); else unchanged.
     [[nodiscard]] std::string MaskCommandLine(std::string_view line) const;
     // A line being typed, as the console window shows it: for a command with
     // secrets, every character after the command's name but the spaces
     // becomes '*', one for one, so the caret stays where it is.
     [[nodiscard]] std::string MaskWhileTyping(std::string_view line) const;
     // The line as the history keeps it: trimmed, or "<name> " for a command
-    // with sensitive arguments.
+    // with sensitive arguments; nothing for a line too long to run.
     [[nodiscard]] std::string KeptForm(std::string_view line) const;
     // Whether the line calls a command with sensitive arguments.
     [[nodiscard]] bool IsSensitive(std::string_view line) const;
@@ -141,6 +159,7 @@ private:
     std::shared_ptr<CaptureLogSink> log_;
     Console* previous_ = nullptr;
     int maxNesting_;
+    std::size_t maxLineBytes_;
     int nesting_ = 0;
     bool initialized_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/shown_text.hpp"
+
 namespace engine::console {
 
 CommandNotFoundError::CommandNotFoundError(std::string commandName)
-    : Error(fmt::format("Unknown command \"{}\"; Console.Commands lists them all", commandName)),
+    : Error(fmt::format("Unknown command {}; Console.Commands lists them all", QuotedText(commandName))),
       commandName_(std::move(commandName)) {}
 
 CommandArgumentError::CommandArgumentError(std::string commandName, std::string parameterName,

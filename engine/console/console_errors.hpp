@@ -7,10 +7,16 @@
 //   ParserInputError       thrown by argument readers (built-in or added by
 //                          the program) for text they cannot read; the
 //                          console wraps it in a CommandArgumentError
+//   CommandLineError       a line that cannot be split into words: a quote
+//                          left open (Column() is where it opened), or a
+//                          line longer than the console takes
 //
-// Everything a command itself throws reaches the caller unchanged.
+// Everything a command itself throws reaches the caller of Execute
+// unchanged; Console::DescribeFailure turns any of them into the answer
+// staff see, which names the command and the argument.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,6 +45,17 @@ private:
 class ParserInputError : public FormatError {
 public:
     using FormatError::FormatError;
+};
+
+class CommandLineError : public FormatError {
+public:
+    // `column` (1-based) is where the fault starts, 0 for the line as a whole.
+    explicit CommandLineError(std::string_view message, std::size_t column = 0)
+        : FormatError(std::string(message)), column_(column) {}
+    [[nodiscard]] std::size_t Column() const noexcept { return column_; }
+
+private:
+    std::size_t column_;
 };
 
 } // namespace engine::console

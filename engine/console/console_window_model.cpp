@@ -69,6 +69,17 @@ void ConsoleWindowModel::OnText(std::string_view text) {
     std::string typed;
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed += c;
+    // A key held down for hours (an unattended keyboard) must not grow the
+    // line the window lays out every frame: nothing beyond what runs.
+    const Console* console = console_.Get();
+    const std::size_t limit = console ? console->MaxLineBytes() : 0;
+    const std::size_t room = limit > input_.size() ? limit - input_.size() : 0;
+    if (typed.size() > room) {
+        // Cut before the character that does not fit whole.
+        std::size_t keep = room;
+        while (keep > 0 && IsContinuationByte(typed[keep])) --keep;
+        typed.resize(keep);
+    }
     input_.insert(caret_, typed);
     caret_ += typed.size();
 }

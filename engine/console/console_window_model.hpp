@@ -56,7 +56,8 @@ public:
     // Keys and typed text; everything but Toggle is ignored while closed.
     void OnKey(ConsoleKey key);
     // Typed characters (UTF-8), inserted at the caret. Line breaks and other
-    // control characters are left out.
+    // control characters are left out, and so is whatever would make the
+    // line longer than the console runs (Console::MaxLineBytes).
     void OnText(std::string_view text);
 
     [[nodiscard]] const std::string& Input() const noexcept { return input_; }

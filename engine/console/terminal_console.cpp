@@ -116,7 +116,7 @@ void TerminalConsole::Pump() {
         try {
             if (const std::optional<std::string> result = console->Execute(line)) Answer(*result);
         } catch (const std::exception& e) {
-            Answer(std::string("error: ") + e.what());
+            Answer("error: " + console->DescribeFailure(line, e));
         }
     }
 }

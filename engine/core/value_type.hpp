@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -259,27 +260,21 @@ std::string EnumName(E value) {
     return std::to_string(static_cast<std::underlying_type_t<E>>(value));
 }
 
-// By name (exact, then ignoring case) or by number; nullopt when neither.
+// By name (exact, then ignoring case) or by the number of a named member;
+// nullopt when neither. A number no member has, however large, is nullopt:
+// it is never wrapped into the range of the enum's type.
 template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
     for (const auto& e : EnumTraits<E>::Entries)
         if (e.name == text) return e.value;
     for (const auto& e : EnumTraits<E>::Entries)
         if (ascii::EqualsIgnoreCase(e.name, text)) return e.value;
-    if (text.empty()) return std::nullopt;
-    std::underlying_type_t<E> number{};
-    std::size_t i = 0;
-    bool negative = false;
-    if (text[0] == '-') {
-        negative = true;
-        i = 1;
-    }
-    if (i == text.size()) return std::nullopt;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        number = static_cast<std::underlying_type_t<E>>(number * 10 + (text[i] - '0'));
-    }
-    return static_cast<E>(negative ? -number : number);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    for (const auto& e : EnumTraits<E>::Entries)
+        if (static_cast<std::int64_t>(e.value) == number) return e.value;
+    return std::nullopt;
 }
 
 template <NamedEnum E>

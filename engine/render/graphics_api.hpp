@@ -19,6 +19,9 @@ struct GraphicsApiInfo {
     std::string vendor = "None";          // GL_VENDOR
     std::string shadingLanguage;          // GL_SHADING_LANGUAGE_VERSION
     bool timerQueries = false;            // GPU frame times can be measured
+    // The longest side of a texture or render target the GPU takes (the
+    // smaller of GL_MAX_TEXTURE_SIZE and GL_MAX_RENDERBUFFER_SIZE); 0 headless.
+    int maxTextureSize = 0;
 };
 
 } // namespace engine

@@ -3,47 +3,58 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/core/errors.hpp"
 
 namespace engine {
 
 namespace {
-void RequirePositive(double value, const char* what) {
-    if (!(value > 0.0) || !std::isfinite(value))
-        throw ArgumentOutOfRangeError("value", std::to_string(value),
-                                      std::string(what) + " must be a finite number above 0.");
+
+// Throws unless `value` lies in [min, max] (which NaN never does). A value
+// typed as a float arrives a few parts in 10^8 off its decimal (0.0001f is
+// 0.0000999999974 as a double), so the bounds give that much.
+void RequireWithin(double value, double min, double max, std::string_view what) {
+    constexpr double kFloatSlack = 1e-7;
+    if (value >= min - std::abs(min) * kFloatSlack && value <= max + std::abs(max) * kFloatSlack) return;
+    // A float's shortest text is what was typed: 1e-30, not 1.0000000031710769e-30.
+    const auto single = static_cast<float>(value);
+    const std::string shown = static_cast<double>(single) == value ? fmt::format("{}", single) : fmt::format("{}", value);
+    throw ArgumentOutOfRangeError("value", shown, fmt::format("{} must be from {} to {}.", what, min, max));
 }
+
 } // namespace
 
 Time::Time(Clock& clock) : clock_(&clock), startTime_(clock.Now()), lastClock_(startTime_) {}
 
 void Time::SetTimeScale(float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value))
-        throw ArgumentOutOfRangeError("value", std::to_string(value),
-                                      "The time scale must be a finite number of 0 or more.");
+    RequireWithin(value, 0.0, TimeLimits::kMaxTimeScale, "The time scale");
     timeScale_ = value;
 }
 
 void Time::SetFixedDeltaTime(double value) {
-    RequirePositive(value, "The fixed delta time");
+    RequireWithin(value, TimeLimits::kMinFixedDeltaTime, TimeLimits::kMaxFixedDeltaTime, "The fixed delta time (seconds)");
     fixedDeltaTime_ = value;
 }
 
 void Time::SetMaximumDeltaTime(double value) {
-    RequirePositive(value, "The maximum delta time");
+    RequireWithin(value, TimeLimits::kMinMaximumDeltaTime, TimeLimits::kMaxMaximumDeltaTime,
+                  "The maximum delta time (seconds)");
     maximumDeltaTime_ = value;
 }
 
 void Time::SetMaximumParticleDeltaTime(double value) {
-    RequirePositive(value, "The maximum particle delta time");
+    RequireWithin(value, TimeLimits::kMinMaximumDeltaTime, TimeLimits::kMaxMaximumDeltaTime,
+                  "The maximum particle delta time (seconds)");
     maximumParticleDeltaTime_ = value;
 }
 
 void Time::SetCaptureDeltaTime(double value) {
-    if (!(value >= 0.0) || !std::isfinite(value))
-        throw ArgumentOutOfRangeError("value", std::to_string(value),
-                                      "The capture delta time must be a finite number of 0 or more.");
+    if (value != 0.0)
+        RequireWithin(value, TimeLimits::kMinCaptureDeltaTime, TimeLimits::kMaxCaptureDeltaTime,
+                      "The capture delta time (seconds, or 0 for none)");
     captureDeltaTime_ = value;
 }
 
@@ -52,9 +63,10 @@ int Time::CaptureFramerate() const noexcept {
 }
 
 void Time::SetCaptureFramerate(int framesPerSecond) {
-    if (framesPerSecond < 0)
+    if (framesPerSecond < 0 || framesPerSecond > TimeLimits::kMaxCaptureFramerate)
         throw ArgumentOutOfRangeError("framesPerSecond", std::to_string(framesPerSecond),
-                                      "The capture frame rate must be 0 or more.");
+                                      fmt::format("The capture frame rate must be from 0 (no capture) to {}.",
+                                                  TimeLimits::kMaxCaptureFramerate));
     captureDeltaTime_ = framesPerSecond == 0 ? 0.0 : 1.0 / framesPerSecond;
 }
 
@@ -72,6 +84,10 @@ void Time::BeginFrame() {
     unscaledTime_ += unscaled;
     time_ += scaled;
     ++frameCount_;
+
+    // Steps due beyond this frame's allowance are dropped (see the header).
+    const double backlog = TimeLimits::kMaxFixedStepsPerFrame * fixedDeltaTime_;
+    if (time_ - fixedTime_ > backlog) fixedTime_ = time_ - backlog;
 }
 
 bool Time::FixedStepDue() const noexcept {

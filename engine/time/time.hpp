@@ -6,6 +6,15 @@
 // clamped per frame by MaximumDeltaTime, "unscaled" time is neither scaled
 // nor clamped. A time scale of 0 stops game time, fixed steps and anything
 // waiting on them, while unscaled time, real time and frames go on.
+//
+// Every setting keeps to a range (TimeLimits), and the setters throw
+// ArgumentOutOfRangeError naming "value" with the range for anything
+// outside it, not-a-number included: a time scale of 1e30 or a fixed step
+// of 1e-30 s would ask one frame for more physics steps than the machine
+// could run in its lifetime. Within the ranges a frame still runs at most
+// TimeLimits::kMaxFixedStepsPerFrame physics steps; steps due beyond that
+// are dropped, so after a long stall at a high time scale physics falls
+// behind game time instead of the frame loop falling behind the clock.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +22,21 @@
 #include "engine/time/clock.hpp"
 
 namespace engine {
+
+struct TimeLimits {
+    static constexpr float kMaxTimeScale = 100.0f;
+    // Physics steps of 0.1 ms to 1 s.
+    static constexpr double kMinFixedDeltaTime = 0.0001;
+    static constexpr double kMaxFixedDeltaTime = 1.0;
+    // The game-time step one frame may take, and the particle step.
+    static constexpr double kMinMaximumDeltaTime = 0.0001;
+    static constexpr double kMaxMaximumDeltaTime = 10.0;
+    // A captured frame lasts 0.1 ms to 1 s (10000 to 1 frames per second), or 0 for no capture.
+    static constexpr double kMinCaptureDeltaTime = 0.0001;
+    static constexpr double kMaxCaptureDeltaTime = 1.0;
+    static constexpr int kMaxCaptureFramerate = 10000;
+    static constexpr int kMaxFixedStepsPerFrame = 1000;
+};
 
 class Time {
 public:
@@ -37,15 +61,15 @@ public:
 
     // --- settings ---------------------------------------------------------
     [[nodiscard]] float TimeScale() const noexcept { return timeScale_; }
-    // Throws ArgumentOutOfRangeError ("value") below 0 or not finite.
+    // 0 to kMaxTimeScale.
     void SetTimeScale(float value);
 
-    // Game seconds between physics steps. Throws below or at 0.
+    // Game seconds between physics steps.
     [[nodiscard]] double FixedDeltaTime() const noexcept { return fixedDeltaTime_; }
     void SetFixedDeltaTime(double value);
 
     // The longest game step one frame may take; longer stalls are cut so
-    // that the game does not leap after a hitch. Throws below or at 0.
+    // that the game does not leap after a hitch.
     [[nodiscard]] double MaximumDeltaTime() const noexcept { return maximumDeltaTime_; }
     void SetMaximumDeltaTime(double value);
 
@@ -57,7 +81,8 @@ public:
     // much, whatever the clock says (frame capture, deterministic replays).
     [[nodiscard]] double CaptureDeltaTime() const noexcept { return captureDeltaTime_; }
     void SetCaptureDeltaTime(double value);
-    // The same setting as frames per second; 0 switches capture off.
+    // The same setting as frames per second; 0 switches capture off. Throws
+    // ArgumentOutOfRangeError naming "framesPerSecond".
     [[nodiscard]] int CaptureFramerate() const noexcept;
     void SetCaptureFramerate(int framesPerSecond);
 

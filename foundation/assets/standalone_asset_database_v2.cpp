@@ -5,13 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.hpp"
+#include "foundation/text/name_filter.hpp"
 #include "foundation/text/string_extensions.hpp"
 
 namespace veltrane::extensions::inspector {
-
-bool PassesNameFilter(const engine::Asset& asset, std::string_view searchTerm, SearchType searchType, bool ignoreCase) {
-    return StringExtensions::Filter(asset.GetName(), searchTerm, searchType, ignoreCase);
-}
 
 std::vector<StandaloneAssetDatabaseV2::CataloguedType>& StandaloneAssetDatabaseV2::CataloguedTypes() noexcept {
     static std::vector<CataloguedType> types;
@@ -62,17 +59,19 @@ std::optional<std::vector<engine::Asset*>> StandaloneAssetDatabaseV2::GetAll(con
                                                                              SearchType searchType, bool ignoreCase) {
     const Entry* entry = Instance().Find(type);
     if (!entry) return std::nullopt;
+    const NameFilter filter(searchTerm, searchType, ignoreCase);
     std::vector<engine::Asset*> found;
     for (engine::Asset* asset : entry->assets)
-        if (PassesNameFilter(*asset, searchTerm, searchType, ignoreCase)) found.push_back(asset);
+        if (filter.Passes(asset->GetName())) found.push_back(asset);
     return found;
 }
 
 engine::Asset* StandaloneAssetDatabaseV2::Get(const engine::TypeInfo& type, std::string_view searchTerm,
                                               SearchType searchType, bool ignoreCase) {
+    const NameFilter filter(searchTerm, searchType, ignoreCase);
     if (const Entry* entry = Instance().Find(type))
         for (engine::Asset* asset : entry->assets)
-            if (PassesNameFilter(*asset, searchTerm, searchType, ignoreCase)) return asset;
+            if (filter.Passes(asset->GetName())) return asset;
     engine::Log::Error(fmt::format("No {} with name \"{}\" in search mode \"{}\" could be found", type.Name(), searchTerm,
                                    engine::EnumName(searchType)));
     return nullptr;

@@ -26,8 +26,9 @@
 //   TryGetByGuid<T> / GetByGuid<T>     the first whose GUID is exactly `guid`
 //   List<T>(...) / ListAll()           the same as lines in the log
 //
-// Names are filtered by StringExtensions::Filter: an invalid regular
-// expression or an unknown search type throws from there. Nothing here
+// Names are filtered by a NameFilter (foundation/text/name_filter.hpp)
+// built once per search: an invalid regular expression or an unknown search
+// type throws from there. Nothing here
 // throws for a missing asset; callers check for null.
 //
 // The catalogue holds plain pointers into the library it was collected
@@ -46,6 +47,7 @@
 #include "engine/core/type_info.hpp"
 #include "foundation/assets/guid_asset.hpp"
 #include "foundation/assets/serialized_global_config.hpp"
+#include "foundation/text/name_filter.hpp"
 #include "foundation/text/search_type.hpp"
 
 namespace veltrane::extensions::inspector {
@@ -149,10 +151,6 @@ private:
     const engine::AssetLibrary* source_ = nullptr; // the library the entries point into
 };
 
-// Whether the asset's name passes the catalogue's name filter.
-[[nodiscard]] bool PassesNameFilter(const engine::Asset& asset, std::string_view searchTerm, SearchType searchType,
-                                    bool ignoreCase);
-
 template <class T>
 void StandaloneAssetDatabaseV2::CatalogueType() {
     static_assert(std::is_base_of_v<engine::Asset, T>, "only data assets are catalogued");
@@ -175,9 +173,10 @@ std::shared_ptr<const std::vector<T*>> StandaloneAssetDatabaseV2::GetAll(std::st
     if (!entry) return nullptr;
     auto stored = std::static_pointer_cast<const std::vector<T*>>(entry->typedAssets);
     if (searchTerm.empty()) return stored;
+    const NameFilter filter(searchTerm, searchType, ignoreCase);
     auto filtered = std::make_shared<std::vector<T*>>();
     for (T* asset : *stored)
-        if (PassesNameFilter(*asset, searchTerm, searchType, ignoreCase)) filtered->push_back(asset);
+        if (filter.Passes(asset->GetName())) filtered->push_back(asset);
     return filtered;
 }
 

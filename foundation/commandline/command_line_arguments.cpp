@@ -62,17 +62,23 @@ void CommandLineArguments::AddEnvironmentArgsOnce() {
     if (!environmentArgsAdded_) AddEnvironmentArgs();
 }
 
+std::string_view CommandLineArguments::WithoutSurroundingQuotes(std::string_view value) noexcept {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
 void CommandLineArguments::LogArguments() const {
     engine::Log::Info(fmt::format("{} command line arguments", arguments_.size()));
+    bool consoleLines = false;
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
-        // A console line given with -Exec may carry a secret (the lock screen's
-        // passcode): it is shown as the console shows it, or not at all
-        // before a console exists.
-        const bool consoleLine = i > 0 && SameSwitch(arguments_[i - 1], "-Exec");
+        // Every console line given with -Exec (its values run up to the next
+        // switch) may carry a secret, the lock screen's passcode: it is shown
+        // as the console shows it, or not at all before a console exists.
+        if (IsSwitch(arguments_[i])) consoleLines = SameSwitch(arguments_[i], "-Exec");
         std::string shown = arguments_[i];
-        if (consoleLine) {
+        if (consoleLines && !IsSwitch(arguments_[i])) {
             const engine::console::Console* console = engine::console::Console::Instance();
-            shown = console ? console->MaskCommandLine(arguments_[i]) : "***";
+            shown = console ? console->MaskCommandLine(WithoutSurroundingQuotes(arguments_[i])) : "***";
         }
         engine::Log::Info(fmt::format("[{}]\t{}", i, shown));
     }
@@ -88,7 +94,8 @@ std::string CommandLineArguments::ReadArgValue(std::string_view argName, bool en
     bool skippedBadValue = false;
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
         if (!SameSwitch(arguments_[i], argName)) continue;
-        if (i + 1 >= arguments_.size()) throw RangeError(static_cast<long long>(i + 1), arguments_.size());
+        if (i + 1 >= arguments_.size())
+            throw RangeError(fmt::format("Argument \"{}\" is the last argument and has no value after it", argName));
         const std::string& next = arguments_[i + 1];
         if (enforceValueType && IsSwitch(next)) {
             skippedBadValue = true;
@@ -111,7 +118,8 @@ std::vector<std::string> CommandLineArguments::ReadArgValues(std::string_view ar
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
         if (!SameSwitch(arguments_[i], argName)) continue;
         if (i + wanted >= arguments_.size())
-            throw RangeError(static_cast<long long>(i + wanted), arguments_.size());
+            throw RangeError(fmt::format("Argument \"{}\" is followed by {} arguments, fewer than the {} it needs", argName,
+                                         arguments_.size() - i - 1, count));
         const auto first = arguments_.begin() + static_cast<std::ptrdiff_t>(i + 1);
         const auto last = first + static_cast<std::ptrdiff_t>(wanted);
         if (enforceValueType && std::any_of(first, last, [](const std::string& a) { return IsSwitch(a); })) {

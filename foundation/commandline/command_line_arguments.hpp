@@ -20,7 +20,8 @@
 //
 // Failures: CommandLineArgumentNotFoundException (the switch is absent),
 // CommandLineArgumentNotValidException (present, never followed by valid
-// values), RangeError (a switch too close to the end to have its values).
+// values), RangeError (a switch too close to the end to have its values; the
+// message names the switch).
 // Main thread only; nothing removes arguments.
 #pragma once
 
@@ -95,8 +96,16 @@ public:
     // Appends the process's arguments (again, on every call).
     void AddEnvironmentArgs();
 
+    // A switch's value without one pair of double quotes around it, when it
+    // both starts and ends with one: a launcher may quote a whole console
+    // line, and a line may also end in a quoted argument of its own.
+    [[nodiscard]] static std::string_view WithoutSurroundingQuotes(std::string_view value) noexcept;
+
     // Logs "{count} command line arguments" and then "[{index}]\t{argument}"
-    // per argument, as they are (the process's arguments are not added first).
+    // per argument, as they are (the process's arguments are not added
+    // first), except that every console line after "-Exec" is shown masked
+    // (Console::MaskCommandLine, after WithoutSurroundingQuotes), or as
+    // "***" before a console exists.
     void LogArguments() const;
 
     // Whether some argument equals `argName` exactly (case included).

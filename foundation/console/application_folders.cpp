@@ -35,4 +35,10 @@ fs::path StreamingAssetsFolder() { return DataFolder() / "streaming"; }
 
 fs::path RootFolder() { return DataFolder().parent_path(); }
 
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : program.parent_path();
+}
+
 } // namespace veltrane::extensions::console::ApplicationFolders

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 #include "engine/console/console.hpp"
+#include "engine/core/ascii.hpp"
+#include "engine/core/regular_file.hpp"
+#include "engine/core/shown_text.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/console/application_folders.hpp"
@@ -24,11 +27,13 @@ namespace {
 constexpr std::string_view kFound = "<color=green><b>Found</b></color>";
 constexpr std::string_view kNotFound = "<color=red><b>Not found</b></color>";
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
+using engine::ascii::Trimmed;
+
+// A path is handed to the system as a C string, which would end at a NUL
+// byte and name another file than the one typed.
+void RequireUsablePath(std::string_view path, std::string parameterName) {
+    if (path.find('\0') != std::string_view::npos)
+        throw ArgumentError(fmt::format("The path {} holds a NUL byte", engine::QuotedText(path)), std::move(parameterName));
 }
 
 // Where a quoted string closes, for each position its body could start at:
@@ -126,6 +131,9 @@ void InvokeStartupScript(const fs::path& file) {
 std::vector<ConfigCommands::Comment> ConfigCommands::GetComments(std::string_view line) {
     std::vector<Comment> comments;
     std::optional<QuotedEnds> doubleQuoted, singleQuoted;
+    // Once a "/*" finds no "*/" after it, no later one can: searching again
+    // for each would make a line of unclosed markers quadratic.
+    bool blockCloseAhead = true;
     std::size_t at = 0;
     while (at < line.size()) {
         const char c = line[at];
@@ -142,13 +150,14 @@ std::vector<ConfigCommands::Comment> ConfigCommands::GetComments(std::string_vie
                 comments.push_back({at, line.size() - at});
                 break;
             }
-            if (line[at + 1] == '*') {
+            if (line[at + 1] == '*' && blockCloseAhead) {
                 const std::size_t close = line.find("*/", at + 2);
                 if (close != std::string_view::npos) {
                     comments.push_back({at, close + 2 - at});
                     at = close + 2;
                     continue;
                 }
+                blockCloseAhead = false;
             }
         }
         ++at;
@@ -158,11 +167,14 @@ std::vector<ConfigCommands::Comment> ConfigCommands::GetComments(std::string_vie
 }
 
 void ConfigCommands::InvokeConfig(const std::string& filePath) {
+    RequireUsablePath(filePath, "filePath");
     const RunningScripts running(filePath);
-    std::error_code ec;
-    const bool found = fs::is_regular_file(filePath, ec);
-    engine::Log::Info(fmt::format("Executing config, {} at: {}", found ? kFound : kNotFound, filePath));
-    std::vector<std::string> lines = ReadAllLines(filePath);
+    // One read decides both what is logged and what runs.
+    const engine::RegularFileRead read = engine::ReadRegularFile(filePath, kMaxScriptBytes);
+    engine::Log::Info(fmt::format("Executing config, {} at: {}", read.Ok() ? kFound : kNotFound,
+                                  engine::ShownText(filePath, filePath.size())));
+    if (!read.Ok()) throw FileSystemError(filePath, UnreadableReason(filePath, read));
+    std::vector<std::string> lines = SplitLines(read.text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const Comment& comment : GetComments(lines[i])) {
             engine::Log::Info(fmt::format("[{}] Removing: {}", i, lines[i].substr(comment.start, comment.length)));
@@ -181,23 +193,27 @@ void ConfigCommands::InvokeCommands(const std::vector<std::string>& commands) {
         try {
             if (const std::optional<std::string> result = console->Execute(line)) console->WriteLine(*result);
         } catch (const std::exception& e) {
-            engine::Log::Error(fmt::format("[{}] {} failed, reason: {}", i, console->MaskCommandLine(line), e.what()));
+            engine::Log::Error(fmt::format("[{}] {} failed, reason: {}", i, console->MaskCommandLine(line),
+                                           console->DescribeFailure(line, e)));
         }
     }
 }
 
 void ConfigCommands::InvokeConfigStreamingAssets(const std::string& relativePath) {
+    RequireUsablePath(relativePath, "relativePath");
     InvokeConfig((ApplicationFolders::StreamingAssetsFolder() / relativePath).string());
 }
 
 void ConfigCommands::ReadAutoExec() { ReadConfigStreamingAssets(std::string(AUTOEXEC_NAME)); }
 
 void ConfigCommands::ReadConfigStreamingAssets(const std::string& relativePath) {
+    RequireUsablePath(relativePath, "relativePath");
     ReadConfigFile((ApplicationFolders::StreamingAssetsFolder() / relativePath).string());
 }
 
 void ConfigCommands::ReadConfigFile(const std::string& filePath) {
-    const std::vector<std::string> lines = ReadAllLines(filePath);
+    RequireUsablePath(filePath, "filePath");
+    const std::vector<std::string> lines = ReadAllLines(filePath, kMaxScriptBytes);
     const Console* console = Console::Instance();
     std::string message = fmt::format("Reading {} lines from {}", lines.size(), filePath);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -268,6 +284,7 @@ void ConfigCommands::InvokeAutoExec(CommandLineArguments& arguments) {
         engine::Log::Error(e.what());
     }
 
+    // Errors of the switches name the switch, as a line's answer names its command.
     try {
         std::string path = arguments.ReadArgValue(EXEC_CONFIG_SWITCH_NAME);
         path = Replace(std::move(path), "{StreamingAssets}", ApplicationFolders::StreamingAssetsFolder().string());
@@ -276,25 +293,23 @@ void ConfigCommands::InvokeAutoExec(CommandLineArguments& arguments) {
         InvokeConfig(path);
     } catch (const CommandLineArgumentNotFoundException&) {
     } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+        engine::Log::Error(fmt::format("{}: {}", EXEC_CONFIG_SWITCH_NAME, e.what()));
     }
 
     try {
         for (const std::string& value : arguments.ReadArgValues(EXEC_SWITCH_NAME)) {
-            std::string_view line = value;
-            while (!line.empty() && line.front() == '"') line.remove_prefix(1);
-            while (!line.empty() && line.back() == '"') line.remove_suffix(1);
-            if (Trimmed(line).empty()) continue;
+            const std::string_view line = Trimmed(CommandLineArguments::WithoutSurroundingQuotes(value));
+            if (line.empty()) continue;
             try {
                 if (const std::optional<std::string> result = console->Execute(line)) console->WriteLine(*result);
                 console->WriteLine(MaskedLine(line));
             } catch (const std::exception& e) {
-                engine::Log::Error(e.what());
+                engine::Log::Error(fmt::format("{}: {}", EXEC_SWITCH_NAME, console->DescribeFailure(line, e)));
             }
         }
     } catch (const CommandLineArgumentNotFoundException&) {
     } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+        engine::Log::Error(fmt::format("{}: {}", EXEC_SWITCH_NAME, e.what()));
     }
 }
 

@@ -1,7 +1,9 @@
 // Configuration scripts: finding, listing and running them, and the start-up
 // sequence that runs them when the program starts.
 //
-// A script is plain text, one console command per line, run in file order.
+// A script is plain text, one console command per line, run in file order:
+// a regular file of at most kMaxScriptBytes (a device or a FIFO is refused
+// before anything is read).
 // "//" comments run to the end of the line and "/* ... */" comments end
 // within it; markers inside double- or single-quoted strings (where a
 // backslash escapes the next character) are not comments. Blank lines are
@@ -26,9 +28,11 @@
 //   5. the script named by "-ExecConfig", after replacing "{StreamingAssets}",
 //      "{DataPath}" and "{Root}" by those folders; any failure but an absent
 //      switch is logged as an error;
-//   6. each value after "-Exec", double quotes stripped from both ends: run,
-//      then written into the console log (masked if it carries a secret);
-//      a failing line logs its error and the next one still runs.
+//   6. each value after "-Exec", without one pair of double quotes when it
+//      both starts and ends with one: run, then written into the console
+//      log (masked if it carries a secret); a failing line logs its answer
+//      (Console::DescribeFailure) after "-Exec: ", and the next one still runs.
+// Failures of the two switches are logged after the switch's name.
 // Every failure in it is logged; it never throws.
 //
 // When it runs at start-up: once per start, from AutoExecBootstrap in the
@@ -45,11 +49,12 @@
 //   "Executing config, <color=green><b>Found</b></color> at: <path>"
 //   "Executing config, <color=red><b>Not found</b></color> at: <path>"
 //   "[<line>] Removing: <comment>"
-//   "[<line>] <line as run> failed, reason: <error>"                (error)
+//   "[<line>] <line as shown> failed, reason: <answer>"              (error)
 //   "Reading <count> lines from <path>" and the lines, each "[<line>] " first
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +73,8 @@ public:
     static constexpr std::string_view AUTOEXEC_NAME = "autoexec.cfg";
     static constexpr std::string_view EXEC_CONFIG_SWITCH_NAME = "-ExecConfig";
     static constexpr std::string_view EXEC_SWITCH_NAME = "-Exec";
+    // Scripts are regular files of at most this size.
+    static constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 
     struct Comment {
         std::size_t start = 0;
@@ -78,8 +85,10 @@ public:
     // --- commands ---------------------------------------------------------------------
     static void InvokeAutoExec();
     static void InvokeConfigStreamingAssets(const std::string& relativePath);
-    // Throws FileSystemError for a missing file or folder, InvalidOperationError
-    // for a script that is already running.
+    // Throws FileSystemError for a missing file or folder, for anything but
+    // a regular file and for a file larger than kMaxScriptBytes (each logged
+    // as "Not found" first); ArgumentError for a path with a NUL byte;
+    // InvalidOperationError for a script that is already running.
     static void InvokeConfig(const std::string& filePath);
     static void ReadAutoExec();
     static void ReadConfigStreamingAssets(const std::string& relativePath);

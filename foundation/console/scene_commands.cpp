@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "foundation/errors.hpp"
+#include "foundation/text/name_filter.hpp"
 #include "foundation/text/object_extensions.hpp"
 #include "foundation/text/string_extensions.hpp"
 
@@ -27,8 +28,9 @@ std::vector<engine::Component*> Candidates(SceneCommands::TypeArgument type) {
 template <class Key>
 engine::Component* FirstPassing(SceneCommands::TypeArgument type, const std::string& searchTerm, SearchType searchType,
                                 bool ignoreCase, Key key) {
+    const NameFilter filter(searchTerm, searchType, ignoreCase);
     for (engine::Component* c : Candidates(type))
-        if (StringExtensions::Filter(key(*c), searchTerm, searchType, ignoreCase)) return c;
+        if (filter.Passes(key(*c))) return c;
     engine::Log::Error(fmt::format("No {} with name \"{}\" in search mode \"{}\" could be found", type.type->Name(),
                                    searchTerm, engine::EnumName(searchType)));
     return nullptr;
@@ -44,9 +46,10 @@ std::string SceneCommands::PathOf(const engine::Component& component) {
 
 std::vector<engine::Component*> SceneCommands::GetAll(TypeArgument type, const std::string& searchTerm,
                                                       SearchType searchType, bool ignoreCase) {
+    const NameFilter filter(searchTerm, searchType, ignoreCase);
     std::vector<engine::Component*> found;
     for (engine::Component* c : Candidates(type))
-        if (StringExtensions::Filter(PathOf(*c), searchTerm, searchType, ignoreCase)) found.push_back(c);
+        if (filter.Passes(PathOf(*c))) found.push_back(c);
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include "engine/console/value_text.hpp"
 #include "foundation/commandline/display_extensions.hpp"
@@ -52,9 +53,38 @@ int ScaledSize(int native, float scale, std::string_view parameter, std::string_
     return static_cast<int>(size);
 }
 
+// The largest window the display and the GPU can take, per axis: the
+// largest of the display's modes (when it lists any) and the longest side of
+// a render target (the headless limit without a GPU).
+glm::ivec2 LargestSize() {
+    const engine::RenderSystem& renderer = SettingCommandSupport::CurrentRenderer();
+    const int gpu = renderer.ApiInfo().maxTextureSize > 0 ? renderer.ApiInfo().maxTextureSize
+                                                          : ScreenCommands::kHeadlessMaxSize;
+    glm::ivec2 display{0, 0};
+    for (const engine::Resolution& mode : renderer.GetDisplay().Resolutions())
+        display = glm::max(display, glm::ivec2(mode.width, mode.height));
+    return {display.x > 0 ? std::min(gpu, display.x) : gpu, display.y > 0 ? std::min(gpu, display.y) : gpu};
+}
+
+void CheckAxis(int size, int largest, const char* parameter, std::string_view what) {
+    if (size < 1 || size > largest)
+        throw ArgumentOutOfRangeError(parameter, std::to_string(size),
+                                      fmt::format("The {} must be from 1 to {} pixels, the most the display and the GPU "
+                                                  "take.",
+                                                  what, largest));
+}
+
 void CheckSize(int width, int height) {
-    if (width <= 0) throw ArgumentOutOfRangeError("width", std::to_string(width), "The width must be at least 1.");
-    if (height <= 0) throw ArgumentOutOfRangeError("height", std::to_string(height), "The height must be at least 1.");
+    const glm::ivec2 largest = LargestSize();
+    CheckAxis(width, largest.x, "width", "width");
+    CheckAxis(height, largest.y, "height", "height");
+}
+
+void CheckRefreshRate(double hertz, const char* parameter) {
+    if (!(hertz >= 0.0 && hertz <= ScreenCommands::kMaxRefreshRate))
+        throw ArgumentOutOfRangeError(parameter, engine::console::FormatValue(hertz),
+                                      fmt::format("The refresh rate must be from 1 to {} Hz, or 0 to keep the current one.",
+                                                  ScreenCommands::kMaxRefreshRate));
 }
 
 engine::Resolution RequireNative(const engine::Display& display) {
@@ -123,7 +153,7 @@ void ScreenCommands::SetResolution(int width, int height) {
 
 void ScreenCommands::SetResolution(int width, int height, bool fullscreen, int refreshRate) {
     CheckSize(width, height);
-    if (refreshRate < 0) throw ArgumentOutOfRangeError("refreshRate", std::to_string(refreshRate));
+    CheckRefreshRate(refreshRate, "refreshRate");
     engine::Display& display = CurrentDisplay();
     // Full screen keeps the kind of full screen in use.
     const engine::FullScreenMode mode = !fullscreen ? engine::FullScreenMode::Windowed
@@ -137,6 +167,7 @@ void ScreenCommands::SetResolution(int index) {
     const std::vector<engine::Resolution> all = display.Resolutions();
     if (index < 0 || static_cast<std::size_t>(index) >= all.size()) throw RangeError(index, all.size());
     const engine::Resolution& chosen = all[static_cast<std::size_t>(index)];
+    CheckSize(chosen.width, chosen.height);
     display.SetResolution(chosen.width, chosen.height, display.GetFullScreenMode(), chosen.refreshRate);
 }
 
@@ -149,7 +180,8 @@ void ScreenCommands::SetNativeResolution() {
 double ScreenCommands::RefreshRate() { return CurrentDisplay().CurrentResolution().refreshRate; }
 
 void ScreenCommands::SetRefreshRate(double value) {
-    if (!(value > 0.0) || !std::isfinite(value)) throw ArgumentOutOfRangeError("value", engine::console::FormatValue(value));
+    if (value == 0.0) throw ArgumentOutOfRangeError("value", "0", "The refresh rate must be above 0.");
+    CheckRefreshRate(value, "value");
     engine::Display& display = CurrentDisplay();
     const engine::Resolution current = display.CurrentResolution();
     display.SetResolution(current.width, current.height, display.GetFullScreenMode(), value);

@@ -5,9 +5,12 @@
 // size with it per axis: current / native, 0 when the native size is 0,
 // never above 1; "Screen.ResolutionScale" is the mean of the two axes.
 // Writing a scale sets floor(native × scale) per axis through
-// "Screen.SetResolution". Sizes of 0 or less, and scales that are not
-// finite numbers, are refused with an argument error before anything
-// changes.
+// "Screen.SetResolution". Sizes outside 1 to the most the display and the
+// GPU take (the largest of the display's modes, when it lists any, and the
+// GPU's largest render target, kHeadlessMaxSize without a GPU), refresh
+// rates outside 0 to kMaxRefreshRate, and scales that are not finite
+// numbers, are refused with an argument error naming the range before
+// anything changes.
 //
 // "Screen.FullScreenDelayed" takes effect after the current frame
 // (DelayedAction::AfterFrame). "Screen.SetPosition" fails with the window
@@ -40,6 +43,10 @@ namespace veltrane::extensions::console {
 class ScreenCommands {
 public:
     static constexpr std::string_view TypeName = "ScreenCommands";
+    // The longest side of a window with no GPU to ask (headless): what
+    // current desktop GPUs take, and more than any display shows.
+    static constexpr int kHeadlessMaxSize = 16384;
+    static constexpr double kMaxRefreshRate = 1000.0;
 
     [[nodiscard]] static int TargetFrameRate();
     static void SetTargetFrameRate(int value);

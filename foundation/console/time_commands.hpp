@@ -2,8 +2,9 @@
 // time since start, read only), "Time.TimeScale", "Time.FixedDeltaTime",
 // "Time.MaximumDeltaTime", "Time.MaximumParticleDeltaTime",
 // "Time.CaptureDeltaTime" and "Time.CaptureFramerate" (frames per second).
-// Values the clock refuses (a negative time scale, a step of 0) fail with
-// the clock's argument error.
+// Values outside the clock's ranges (engine::TimeLimits, shown by each
+// command's help) fail with the clock's argument error, which names the
+// range; so does not-a-number.
 #pragma once
 
 #include "engine/console/command_set.hpp"

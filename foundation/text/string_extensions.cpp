@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include <fmt/format.h>
 
 #include "foundation/errors.hpp"
+#include "foundation/text/name_filter.hpp"
 #include "foundation/text/number_format.hpp"
 
 namespace veltrane::extensions::StringExtensions {
@@ -19,11 +19,6 @@ using engine::ascii::Lower;
 using engine::ascii::Upper;
 
 bool SameChar(char a, char b, bool ignoreCase) noexcept { return ignoreCase ? Lower(a) == Lower(b) : a == b; }
-
-bool EqualRange(std::string_view a, std::string_view b, bool ignoreCase) noexcept {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [=](char x, char y) { return SameChar(x, y, ignoreCase); });
-}
 
 bool Find(std::string_view that, std::string_view value, bool ignoreCase) noexcept {
     return std::search(that.begin(), that.end(), value.begin(), value.end(),
@@ -105,26 +100,7 @@ bool Contains(std::string_view that, std::string_view value, StringComparison co
 }
 
 bool Filter(std::string_view that, std::string_view searchTerm, SearchType searchType, bool ignoreCase) {
-    if (searchTerm.empty()) return true;
-    switch (searchType) {
-    case SearchType::Contains: return Find(that, searchTerm, ignoreCase);
-    case SearchType::Matches: return EqualRange(that, searchTerm, ignoreCase);
-    case SearchType::StartsWith:
-        return that.size() >= searchTerm.size() && EqualRange(that.substr(0, searchTerm.size()), searchTerm, ignoreCase);
-    case SearchType::EndsWith:
-        return that.size() >= searchTerm.size() &&
-               EqualRange(that.substr(that.size() - searchTerm.size()), searchTerm, ignoreCase);
-    case SearchType::Regex: {
-        std::regex expression;
-        try {
-            expression.assign(searchTerm.begin(), searchTerm.end(), std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            throw ArgumentError(fmt::format("Invalid regular expression \"{}\": {}", searchTerm, e.what()), "searchTerm");
-        }
-        return std::regex_search(that.begin(), that.end(), expression);
-    }
-    }
-    throw ArgumentOutOfRangeError("searchType", std::to_string(static_cast<int>(searchType)));
+    return NameFilter(searchTerm, searchType, ignoreCase).Passes(that);
 }
 
 std::string FilterToString(long long resultCount, std::string_view searchTerm, SearchType searchType, bool) {

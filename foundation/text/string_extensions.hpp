@@ -72,13 +72,8 @@ namespace veltrane::extensions::StringExtensions {
 // Whether `value` occurs in `that` under the comparison.
 [[nodiscard]] bool Contains(std::string_view that, std::string_view value, StringComparison comparison);
 
-// Whether the name `that` passes the search: an empty term accepts every
-// name; Contains, Matches (equal), StartsWith and EndsWith compare by
-// character codes, ASCII case folded when `ignoreCase`; Regex searches for
-// the term as an ECMAScript regular expression anywhere in the name, always
-// case-sensitive. A term that is not a valid expression throws ArgumentError
-// naming "searchTerm"; an unknown search type throws ArgumentOutOfRangeError
-// naming "searchType".
+// Whether the name `that` passes the search; see NameFilter
+// (name_filter.hpp), which a caller testing many names builds once.
 [[nodiscard]] bool Filter(std::string_view that, std::string_view searchTerm, SearchType searchType, bool ignoreCase);
 
 // "{count} result/s found with search {searchType} \"{searchTerm}\"" (the

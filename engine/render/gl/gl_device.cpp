@@ -263,6 +263,10 @@ GlDevice::GlDevice() {
     info_.vendor = GlString(GL_VENDOR);
     info_.shadingLanguage = GlString(GL_SHADING_LANGUAGE_VERSION);
     info_.timerQueries = true; // timer queries are core from 3.3 on
+    GLint maxTexture = 0, maxRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    info_.maxTextureSize = std::min(maxTexture, maxRenderbuffer);
     MakeSolidTexture(white_, 255, 255, 255);
     MakeSolidTexture(black_, 0, 0, 0);
     MakeSolidTexture(grey_, 128, 128, 128);

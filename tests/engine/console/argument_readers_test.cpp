@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/console/argument_readers.hpp"
@@ -53,7 +55,6 @@ TEST_F(ArgumentReadersTest, ReadsScalarsStringsAndEnums) {
     EXPECT_EQ(readers.Read<unsigned>("-0"), 0u);
     EXPECT_FLOAT_EQ(readers.Read<float>("0.25"), 0.25f);
     EXPECT_DOUBLE_EQ(readers.Read<double>("1e-3"), 0.001);
-    EXPECT_TRUE(std::isinf(readers.Read<float>("inf")));
     EXPECT_EQ(readers.Read<std::string>("as is"), "as is");
     EXPECT_EQ(readers.Read<Speed>("Fast"), Speed::Fast);
     EXPECT_EQ(readers.Read<Speed>("slow"), Speed::Slow);
@@ -86,7 +87,7 @@ TEST_F(ArgumentReadersTest, BadTextNamesTheProblem) {
         {ErrorOf<std::uint8_t>("-1"), "\"-1\" is out of range for uint8 (0 to 255)"},
         {ErrorOf<float>("1e39"), "\"1e39\" is too large for float"},
         {ErrorOf<double>("one"), "\"one\" is not a number"},
-        {ErrorOf<Speed>("Medium"), "\"Medium\" is not one of Slow, Fast (or their numbers)"},
+        {ErrorOf<Speed>("Medium"), "\"Medium\" is not one of Slow (0), Fast (5)"},
         {ErrorOf<glm::vec3>("1,2"), "\"1,2\" is not 3 numbers, such as (1, 2, 3)"},
         {ErrorOf<glm::vec2>("1,2,3"), "\"1,2,3\" is not 2 numbers"},
         {ErrorOf<glm::ivec2>("1.5,2"), "\"1.5,2\" does not hold 2 whole numbers"},
@@ -95,6 +96,42 @@ TEST_F(ArgumentReadersTest, BadTextNamesTheProblem) {
         {ErrorOf<engine::console::TimeSpan>("1e300"), "\"1e300\" is not a time span in seconds that fits"},
     };
     for (const Case& c : cases) EXPECT_NE(c.error.find(c.expected), std::string::npos) << c.error;
+}
+
+TEST_F(ArgumentReadersTest, NotANumberAndInfinitiesOnlyWhereACommandTakesThem) {
+    for (std::string_view text : {"nan", "NaN", "-nan", "inf", "+inf", "-Infinity", "infinity"}) {
+        EXPECT_NE(ErrorOf<float>(text).find("is not a finite number"), std::string::npos) << text;
+        EXPECT_NE(ErrorOf<double>(text).find("is not a finite number"), std::string::npos) << text;
+        EXPECT_NE(ErrorOf<glm::vec2>(std::string(text) + ",1").find("is not 2 numbers"), std::string::npos) << text;
+        EXPECT_NE(ErrorOf<engine::Color>(std::string(text) + ",0,0").find("is not a colour"), std::string::npos) << text;
+        EXPECT_NE(ErrorOf<engine::console::TimeSpan>(text).find("is not a time span"), std::string::npos) << text;
+    }
+    const engine::console::ReadOptions takesThem{.nonFiniteNumbers = true};
+    EXPECT_TRUE(std::isnan(readers.Read<float>("nan", takesThem)));
+    EXPECT_EQ(readers.Read<double>("-inf", takesThem), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isinf(readers.Read<glm::vec2>("inf,1", takesThem).x));
+    for (std::string_view huge : {"1e999", "-1e999", "1e99999999999999999999", "0.001e400", "1e400"})
+        EXPECT_NE(ErrorOf<double>(huge).find("is too large for double"), std::string::npos) << huge;
+    for (std::string_view tiny : {"1e-999", "-5e-400", "0.0001e-320", "1e-99999999999999999999", "1000e-400"})
+        EXPECT_EQ(readers.Read<double>(tiny), 0.0) << tiny;
+}
+
+TEST_F(ArgumentReadersTest, EnumNumbersMustBeMembersHoweverLarge) {
+    // 4294967300 is 4 more than 2^32: wrapped into 32 bits it would read as 4.
+    for (std::string_view text : {"4294967300", "4294967296", "18446744073709551621", "99999999999999999999999", "1",
+                                  "-5", "5x", "-", "+5"})
+        EXPECT_NE(ErrorOf<Speed>(text).find("is not one of Slow (0), Fast (5)"), std::string::npos) << text;
+    EXPECT_EQ(readers.Read<Speed>("0"), Speed::Slow);
+}
+
+TEST_F(ArgumentReadersTest, ErrorsShowTheTextEscapedAndShortened) {
+    using namespace std::string_literals;
+    EXPECT_NE(ErrorOf<int>("1\0" "2"s).find("\"1\\x002\" is not a whole number"), std::string::npos)
+        << "a NUL byte would cut the message short";
+    EXPECT_NE(ErrorOf<bool>("\x1B[2Jyes").find("\"\\x1B[2Jyes\""), std::string::npos);
+    const std::string error = ErrorOf<double>(std::string(1 << 20, '7') + "x");
+    EXPECT_LT(error.size(), 1024u);
+    EXPECT_NE(error.find("... (1048577 bytes)\" is not a number"), std::string::npos) << error.substr(0, 300);
 }
 
 TEST_F(ArgumentReadersTest, AnAddedReaderReplacesTheBuiltInOneForEveryDuration) {

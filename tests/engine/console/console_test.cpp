@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/console/console.hpp"
@@ -67,11 +68,39 @@ struct Tools {
 
 void Tools::Again(int depth) { (void)Console::Instance()->Execute("Tools.Again " + std::to_string(depth + 1)); }
 
+// Commands that fail inside, the way engine settings do.
+struct Failing {
+    static void SetScale(float) {
+        throw engine::ArgumentOutOfRangeError("value", "1e+30", "The scale must be from 0 to 100.");
+    }
+    static void SetRate(int framesPerSecond) {
+        throw engine::ArgumentOutOfRangeError("framesPerSecond", std::to_string(framesPerSecond), "The rate must be 1 to 60.");
+    }
+    static void Resize(int, int height) {
+        throw engine::ArgumentOutOfRangeError("height", std::to_string(height), "The height must be at most 4096.");
+    }
+    static void Load(const std::string& path) { throw engine::FileSystemError(path, "does not exist"); }
+    static void Busy() { throw engine::InvalidOperationError("Nothing is running"); }
+    static void SetSpan(double) {}
+
+    static void DescribeCommands(CommandSetBuilder<Failing>& c) {
+        c.Prefix("Failing")
+            .WriteOnlyProperty("Scale", &Failing::SetScale)
+            .WriteOnlyProperty("Rate", &Failing::SetRate)
+            .Method("Resize", &Failing::Resize, {"width", "height"})
+            .Method("Load", &Failing::Load, {"path"})
+            .Method("Busy", &Failing::Busy)
+            .WriteOnlyProperty("Span", &Failing::SetSpan)
+            .TakesNonFiniteNumbers();
+    }
+};
+
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
         console.Register<Gauge>();
         console.Register<Tools>();
+        console.Register<Failing>();
         Tools::counter = 0;
         active = scene.CreateRoot("active").AddComponent<Gauge>();
         engine::SceneObject& hidden = scene.CreateRoot("hidden");
@@ -84,6 +113,14 @@ protected:
             (void)console.Execute(line);
         } catch (const std::exception& e) {
             return e.what();
+        }
+        return "(no error)";
+    }
+    std::string AnswerOf(std::string_view line) {
+        try {
+            (void)console.Execute(line);
+        } catch (const std::exception& e) {
+            return console.DescribeFailure(line, e);
         }
         return "(no error)";
     }
@@ -146,6 +183,72 @@ TEST_F(ConsoleTest, ErrorsNameTheCommandAndTheArgument) {
     }
     EXPECT_NE(ErrorOf("Tools.Count a \"b").find("never closed"), std::string::npos);
     EXPECT_NE(ErrorOf(".Fill 1 x").find("argument 'times' <int32>"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, EveryFailedLineIsAnsweredWithItsCommandAndArgument) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        // Raised inside the command, naming only the parameter.
+        {"Failing.Scale 1e30", "Command \"Failing.Scale\": argument 'value' <float>: The scale must be from 0 to 100. "
+                               "Actual value was 1e+30."},
+        {"Failing.Rate 90", "Command \"Failing.Rate\": argument 'value' <int32>: The rate must be 1 to 60. Actual value "
+                            "was 90."},
+        {"Failing.Resize 10 99999", "Command \"Failing.Resize\": argument 'height' <int32>: The height must be at most "
+                                    "4096. Actual value was 99999."},
+        // A file error names only the path.
+        {"Failing.Load /nowhere", "Command \"Failing.Load\": argument 'path' <string>: /nowhere: does not exist"},
+        {"failing.busy", "Command \"Failing.Busy\": Nothing is running"},
+        // Parse errors: the quote left open is in an argument, or in the name.
+        {".Label \"open", "Command \".Label\": argument 'value' <string>: The quote \" at column 8 is never closed"},
+        {"Tools.Count a 'b", "Command \"Tools.Count\": argument 'words' <list<string>>: The quote ' at column 15 is never "
+                             "closed"},
+        {"\"Tools.Add 1 2", "The line names no command: The quote \" at column 1 is never closed"},
+        // The console's own errors name the command already.
+        {"Tools.Add 1 two", "Command \"Tools.Add\": argument 'b' <int32>: \"two\" is not a whole number (Parameter 'b')"},
+        {".Level NaN", "Command \".Level\": argument 'value' <float>: \"NaN\" is not a finite number (Parameter 'value')"},
+        // A NUL byte shows escaped, and the text after it is not lost.
+        {"No\0pe.x"s, "Unknown command \"No\\x00pe.x\"; Console.Commands lists them all"},
+        {"Tools.Add 1 2\0"s, "Command \"Tools.Add\": argument 'b' <int32>: \"2\\x00\" is not a whole number (Parameter 'b')"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnswerOf(c.line), c.answer) << c.line;
+    EXPECT_FLOAT_EQ(active->Level, 1.0f) << "NaN was not written";
+
+    console.Submit("Failing.Busy");
+    EXPECT_TRUE(log->Contains("Command \"Failing.Busy\": Nothing is running", engine::LogLevel::Error));
+}
+
+TEST_F(ConsoleTest, ACommandThatTakesNonFiniteNumbersGetsThem) {
+    EXPECT_EQ(console.Execute("Failing.Span inf"), std::nullopt);
+    EXPECT_EQ(console.Execute("Failing.Span nan"), std::nullopt);
+    EXPECT_NE(ErrorOf(".Level inf").find("is not a finite number"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, HostileLinesAreRefusedInBoundedTimeAndSpace) {
+    const std::string huge = "Tools.Count " + std::string(1 << 20, 'x');
+    EXPECT_THROW(console.Execute(huge), engine::console::CommandLineError);
+    EXPECT_EQ(AnswerOf(huge), "Command \"Tools.Count\": The line is 1048588 bytes long; a command line may have at most "
+                              "16384");
+    console.Submit(huge);
+    for (const engine::LogEntry& entry : log->Entries()) EXPECT_LT(entry.message.size(), 20000u);
+    EXPECT_TRUE(console.History().Lines().empty()) << "nothing too long to run is kept";
+
+    // Binary bytes, quotes nested and escaped a thousand deep, words without end.
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 7919 % 256);
+    std::string nested = "Tools.Count ";
+    for (int i = 0; i < 4000; ++i) nested += "\"\\'";
+    const std::vector<std::string> lines = {binary, nested, "Tools.Count " + std::string(15000, '"'),
+                                            std::string(16000, ' ') + "x", "Tools.Add 1 " + std::string(16000, '9')};
+    for (const std::string& line : lines) {
+        console.Submit(line);
+        EXPECT_EQ(console.Execute("Tools.Add 1 1"), "2") << "the console is usable afterwards";
+    }
+    for (const engine::LogEntry& entry : log->Entries())
+        EXPECT_EQ(entry.message.find('\0'), std::string::npos) << "escaped, never raw";
 }
 
 struct Clash {

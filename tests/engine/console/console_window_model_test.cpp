@@ -43,6 +43,22 @@ TEST_F(ConsoleWindowModelTest, OnlyTheToggleKeyOpensItAndNothingReachesItWhileCl
     EXPECT_FALSE(window.IsOpen());
 }
 
+TEST_F(ConsoleWindowModelTest, AKeyHeldDownForEverStopsAtTheLongestLineThatRuns) {
+    window.OnKey(ConsoleKey::Toggle);
+    const std::size_t limit = console.MaxLineBytes();
+    for (std::size_t i = 0; i < limit + 100; ++i) Type("x");
+    EXPECT_EQ(window.Input().size(), limit);
+    window.OnKey(ConsoleKey::Backspace);
+    Type("\xC3\xA9"); // a two-byte character does not fit the one byte left
+    EXPECT_EQ(window.Input().size(), limit - 1);
+    Type("y");
+    EXPECT_EQ(window.Input().size(), limit);
+    window.OnKey(ConsoleKey::Backspace);
+    window.OnKey(ConsoleKey::Backspace);
+    Type("\xC3\xA9z"); // the character fits, the letter after it does not
+    EXPECT_TRUE(window.Input().ends_with("x\xC3\xA9")) << window.Input().substr(window.Input().size() - 4);
+}
+
 TEST_F(ConsoleWindowModelTest, EditsByCharacterAndSubmits) {
     window.OnKey(ConsoleKey::Toggle);
     Type("Echo.Say h\xC3\xA9\n!");

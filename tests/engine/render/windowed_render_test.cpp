@@ -57,6 +57,7 @@ TEST(WindowedRenderTest, KnownSceneLooksRightThroughOpenGL) {
     EXPECT_EQ(renderer.ApiInfo().api, engine::GraphicsApi::OpenGLCore);
     EXPECT_TRUE(renderer.ApiInfo().version.starts_with("OpenGL 3.3")) << renderer.ApiInfo().version;
     EXPECT_FALSE(renderer.ApiInfo().renderer.empty());
+    EXPECT_GE(renderer.ApiInfo().maxTextureSize, 1024) << "OpenGL 3.3 promises at least 1024";
     ASSERT_EQ(renderer.GetDisplay().Width(), kWidth);
 
     // Camera at the origin looking along +z at: a red unlit quad on the

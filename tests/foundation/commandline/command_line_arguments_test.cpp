@@ -54,6 +54,12 @@ TEST(CommandLineReadArgValue, SwitchAsTheLastArgumentIsARangeError) {
     CommandLineArguments args(Strings{"program", "-tuioPort"});
     EXPECT_THROW((void)args.ReadArgValue("-tuioPort"), veltrane::RangeError);
     EXPECT_THROW((void)args.ReadArgValue("-tuioPort", false), veltrane::RangeError);
+    try {
+        (void)args.ReadArgValue("-TUIOPORT");
+        FAIL() << "no error";
+    } catch (const veltrane::RangeError& e) {
+        EXPECT_STREQ(e.what(), "Argument \"-TUIOPORT\" is the last argument and has no value after it") << "it names the switch";
+    }
     // An earlier occurrence with a value is found before the end is reached.
     CommandLineArguments early(Strings{"program", "-tuioPort", "3333", "-tuioPort"});
     EXPECT_EQ(early.ReadArgValue("-tuioPort"), "3333");
@@ -202,6 +208,25 @@ TEST(CommandLineLog, ConsoleLinesWithSecretsAreMasked) {
     EXPECT_FALSE(log->Contains("8642"));
     EXPECT_TRUE(log->Contains("[1]\t.Code ***"));
     EXPECT_TRUE(log->Contains("[3]\thelp"));
+}
+
+TEST(CommandLineLog, EverySecretAfterExecIsMaskedNotOnlyTheFirst) {
+    CommandLineArguments args;
+    args.AddArguments({"-exec", "help", ".Code 1111", "\".Code 2222\"", "-other", "3333", "-Exec", "x", ".Code 4444"});
+    {
+        engine::LogCapture log;
+        args.LogArguments();
+        for (std::string_view secret : {"1111", "2222", "4444"}) EXPECT_FALSE(log->Contains(secret)) << secret;
+        EXPECT_TRUE(log->Contains("[5]\t3333")) << "a value of another switch is no console line";
+    }
+    engine::console::Console console;
+    console.Register<Vault>();
+    engine::LogCapture log;
+    args.LogArguments();
+    for (std::string_view secret : {"1111", "2222", "4444"}) EXPECT_FALSE(log->Contains(secret)) << secret;
+    EXPECT_TRUE(log->Contains("[1]\thelp"));
+    EXPECT_TRUE(log->Contains("[2]\t.Code ***"));
+    EXPECT_TRUE(log->Contains("[8]\t.Code ***"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "console_fixture.hpp"
 #include "foundation/console/config_commands.hpp"
 #include "foundation/errors.hpp"
@@ -61,6 +63,17 @@ TEST(ConfigCommentsTest, ALongLineOfQuotesStaysCheap) {
     EXPECT_EQ(CommentsOf(line).size(), 1u);
 }
 
+TEST(ConfigCommentsTest, ALongLineOfUnclosedBlockCommentsStaysCheap) {
+    // 4 MB of "/* ": a search for "*/" from every marker would take hours.
+    std::string line;
+    for (int i = 0; i < 1400000; ++i) line += "/* ";
+    EXPECT_TRUE(CommentsOf(line).empty());
+    const std::vector<std::string> closed = CommentsOf(line + "*/");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed.front().size(), line.size() + 2);
+    EXPECT_EQ(CommentsOf("a /* b */ " + line + " // end").size(), 2u);
+}
+
 class ConfigScriptTest : public ConsoleFixture {};
 
 TEST_F(ConfigScriptTest, RemovesCommentsWithTheirLineIndexAndRunsTheRest) {
@@ -106,13 +119,64 @@ TEST_F(ConfigScriptTest, AScriptThatRunsItselfIsStoppedWithTheChain) {
     Write(b, "Probe.Note b1\nConfig.InvokeConfigStreamingAssets a.cfg\nProbe.Note b2\n");
     ConfigCommands::InvokeConfig(a);
     EXPECT_EQ(Probe::notes, (std::vector<std::string>{"a1", "b1", "b2", "a2"}));
-    EXPECT_TRUE(log->Contains("[1] Config.InvokeConfig " + a + " failed, reason: The config " + a + " is already running",
+    EXPECT_TRUE(log->Contains("[1] Config.InvokeConfig " + a + " failed, reason: Command \"Config.InvokeConfig\": The config " +
+                                  a + " is already running",
                               engine::LogLevel::Error));
     EXPECT_TRUE(log->Contains(" -> ", engine::LogLevel::Error));
     EXPECT_EQ(log->Count("a script cannot run itself", engine::LogLevel::Error), 2u);
     // Nothing is left marked as running.
     ConfigCommands::InvokeConfig(b);
     EXPECT_EQ(Probe::notes.back(), "b2");
+}
+
+TEST_F(ConfigScriptTest, OnlyRegularFilesOfBoundedSizeAreReadAndTheLogSaysSoFirst) {
+    const std::string fifo = (StreamingFolder() / "pipe.cfg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = Write(StreamingFolder() / "large.cfg", std::string(ConfigCommands::kMaxScriptBytes + 1, '\n'));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "/dev/zero: is a character device, not a regular file"},
+        {fifo, fifo + ": is a FIFO, not a regular file"}, // nobody writes to it: reading would block for ever
+        {large, large + ": is larger than its limit of 1 MiB"},
+        {StreamingFolder().string(), StreamingFolder().string() + ": is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        console.Submit("Config.InvokeConfig " + c.path);
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 3u) << c.path;
+        EXPECT_EQ(messages[1], "Executing config, <color=red><b>Not found</b></color> at: " + c.path);
+        EXPECT_EQ(messages[2], "Command \"Config.InvokeConfig\": argument 'filePath' <string>: " + c.reason);
+        console.Submit("Config.ReadConfigFile " + c.path);
+        EXPECT_TRUE(log->Contains("Command \"Config.ReadConfigFile\": argument 'filePath' <string>: " + c.reason,
+                                  engine::LogLevel::Error));
+    }
+    Write(StreamingFolder() / "small.cfg", "Probe.Note small\n");
+    console.Submit("Config.InvokeConfig " + (StreamingFolder() / "small.cfg").string() + std::string("\0.txt", 5));
+    EXPECT_TRUE(Probe::notes.empty()) << "a NUL byte does not cut the path short to another file";
+    EXPECT_TRUE(log->Contains("small.cfg\\x00.txt\" holds a NUL byte", engine::LogLevel::Error));
+}
+
+TEST_F(ConfigScriptTest, HostileScriptLinesEachFailAloneInBoundedTime) {
+    std::string lines;
+    lines += "Probe.Note " + std::string(20000, 'x') + "\n";    // longer than a line may be
+    lines += std::string(300000, '/').substr(0, 299999) + "*\n"; // comment markers without end
+    lines += "Probe.Note \"" + std::string(1000, '\\') + "\n";  // an escape run never closed
+    lines += std::string("Probe.Note a\0b\x01\xFF") + "\n";     // binary bytes
+    lines += "Probe.Note done\n";
+    const std::string script = Write(StreamingFolder() / "hostile.cfg", lines);
+    ConfigCommands::InvokeConfig(script);
+    EXPECT_EQ(Probe::notes.back(), "done");
+    EXPECT_TRUE(log->Contains("[0] Probe.Note ", engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("failed, reason: Command \"Probe.Note\": The line is 20011 bytes long", engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("[2] Probe.Note \"", engine::LogLevel::Error));
+    for (const std::string& message : Messages()) {
+        EXPECT_LT(message.size(), 310000u);
+        EXPECT_EQ(message.find('\0'), std::string::npos);
+    }
 }
 
 TEST_F(ConfigScriptTest, ListsAScriptWithItsCommentsWithoutRunningIt) {

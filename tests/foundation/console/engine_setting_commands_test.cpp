@@ -3,7 +3,9 @@
 // build information, preferences) and the settings this engine lacks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console_fixture.hpp"
 #include "engine/core/scene_object.hpp"
@@ -11,6 +13,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/window/headless_display.hpp"
 #include "engine/render/render_system.hpp"
+#include "foundation/console/build_info_commands.hpp"
 #include "foundation/console/scene_commands.hpp"
 
 namespace {
@@ -69,6 +72,33 @@ TEST_F(EngineSettingCommandsTest, SizesOfZeroOrLessAreArgumentErrors) {
         EXPECT_EQ(display.CurrentResolution(), before) << line;
     }
     EXPECT_NE(ErrorOf("Screen.SetResolution 0 720").find("(Parameter 'width')"), std::string::npos);
+}
+
+TEST_F(EngineSettingCommandsTest, SizesAndRatesBeyondTheDisplayAndTheGpuAreRefusedWithTheirRange) {
+    const engine::Resolution before = display.CurrentResolution();
+    struct Case {
+        std::string line;
+        std::string range;
+    };
+    const std::vector<Case> cases = {
+        {"Screen.SetResolution 100000 100000", "The width must be from 1 to 1920 pixels"},
+        {"Screen.SetResolution 1920 1081", "The height must be from 1 to 1080 pixels"},
+        {"Screen.SetResolution 2147483647 720 false 60", "The width must be from 1 to 1920 pixels"},
+        {"Screen.ResolutionScale 5", "The width must be from 1 to 1920 pixels"},
+        {"Screen.ResolutionScale2 1,1.5", "The height must be from 1 to 1080 pixels"},
+        {"Screen.RefreshRate 1e300", "The refresh rate must be from 1 to 1000 Hz"},
+        {"Screen.RefreshRate -30", "The refresh rate must be from 1 to 1000 Hz"},
+        {"Screen.SetResolution 800 600 true 100000", "The refresh rate must be from 1 to 1000 Hz"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(ErrorOf(c.line).find(c.range), std::string::npos) << c.line << ": " << ErrorOf(c.line);
+        EXPECT_EQ(display.CurrentResolution(), before) << c.line;
+    }
+    // A display that lists no modes leaves the limit to the GPU, or headless to a fixed one.
+    display.SetResolutions({});
+    EXPECT_NE(ErrorOf("Screen.SetResolution 16385 100").find("The width must be from 1 to 16384 pixels"), std::string::npos);
+    console.Execute("Screen.SetResolution 16384 100");
+    EXPECT_EQ(display.CurrentResolution().width, 16384);
 }
 
 TEST_F(EngineSettingCommandsTest, ResolutionOverloadsAndTheRefreshRate) {
@@ -149,6 +179,24 @@ TEST_F(EngineSettingCommandsTest, BuildInfoReadsTheTwoFilesInOrder) {
                   (StreamingFolder() / "git-rev.txt").string() + ": Could not find the file</color>\n");
     Write(StreamingFolder() / "git-rev.txt", "abc123\nmain\nextra\n");
     EXPECT_NE(Run("BuildInfo.Version").find("git-rev.txt\n    SHA: abc123\n    Branch: main\n    extra\n"), std::string::npos);
+}
+
+TEST_F(EngineSettingCommandsTest, BuildInfoComesFromTheFirstFolderThatHoldsEachFile) {
+    using veltrane::extensions::console::BuildInfoCommands;
+    const std::filesystem::path installed = folder / "installed", built = folder / "built";
+    std::filesystem::create_directories(installed);
+    Write(built / "version.txt", "0.1.0\n119\n");
+    Write(built / "git-rev.txt", "7b1d819\nmain\n");
+    const std::filesystem::path folders[] = {installed, built};
+    EXPECT_EQ(BuildInfoCommands::VersionFrom(folders), "version.txt\n    Build Number: 0.1.0\n    Build Counter: 119\n"
+                                                       "git-rev.txt\n    SHA: 7b1d819\n    Branch: main\n");
+    Write(installed / "version.txt", "0.2.0\n120\n");
+    EXPECT_TRUE(BuildInfoCommands::VersionFrom(folders).starts_with("version.txt\n    Build Number: 0.2.0\n"))
+        << "an installed file comes first";
+    std::filesystem::remove(built / "git-rev.txt");
+    EXPECT_NE(BuildInfoCommands::VersionFrom(folders).find("<color=red>git-rev.txt could not be loaded: " +
+                                                          (installed / "git-rev.txt").string() + ": Could not find the file"),
+              std::string::npos);
 }
 
 TEST_F(EngineSettingCommandsTest, PreferencesReadMissingKeysAsZeroAndSaveAtOnce) {

@@ -62,6 +62,39 @@ TEST_F(StartupSequenceTest, ABadScriptSwitchIsLoggedAndTheLinesStillRun) {
     EXPECT_EQ(Probe::notes.back(), "again");
 }
 
+TEST_F(StartupSequenceTest, AnExecValueLosesOnePairOfQuotesOnlyWhenItHasBoth) {
+    struct Case {
+        std::string value;
+        std::vector<std::string> notes; // what Probe.Note received
+    };
+    const std::vector<Case> cases = {
+        {"Probe.Note \"hello world\"", {"hello world"}}, // ends with a quote it does not start with
+        {"\"Probe.Note a\"", {"a"}},
+        {"\"Probe.Note \"b c\"\"", {"b c"}},
+        {"Probe.Note \"\"", {""}},
+        {"\"\"", {}},
+    };
+    for (const Case& c : cases) {
+        Probe::notes.clear();
+        CommandLineArguments arguments({"coralind", "-Exec", c.value});
+        ConfigCommands::InvokeAutoExec(arguments);
+        EXPECT_EQ(Probe::notes, c.notes) << c.value;
+    }
+    EXPECT_EQ(log->Count({}, engine::LogLevel::Error), 0u);
+}
+
+TEST_F(StartupSequenceTest, FailuresOfTheSwitchesNameTheSwitchAndTheCommand) {
+    CommandLineArguments last({"coralind", "-Exec", "Time.TimeScale 1e30", "\"", "-ExecConfig"});
+    ConfigCommands::InvokeAutoExec(last);
+    EXPECT_TRUE(log->Contains("-ExecConfig: Argument \"-ExecConfig\" is the last argument and has no value after it",
+                              engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("-Exec: Command \"Time.TimeScale\": argument 'value' <float>: The time scale must be from 0 "
+                              "to 100. Actual value was 1e+30.",
+                              engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("-Exec: The line names no command: The quote \" at column 1 is never closed",
+                              engine::LogLevel::Error));
+}
+
 TEST_F(StartupSequenceTest, AnExecLineWithASecretIsWrittenMasked) {
     CommandLineArguments arguments({"coralind", "-Exec", "Probe.Pin 5271"});
     ConfigCommands::InvokeAutoExec(arguments);
