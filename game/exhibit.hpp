@@ -74,7 +74,8 @@ struct ExhibitOptions {
 class Exhibit {
 public:
     // Throws ContentError or FileSystemError when the main scene cannot be
-    // opened; every other content problem is logged and left out.
+    // opened or cannot play (empty, no GameLoop, no octopus template: see
+    // GameLoop::CheckScene); every other content problem is logged and left out.
     explicit Exhibit(ExhibitOptions options);
     ~Exhibit();
     Exhibit(const Exhibit&) = delete;
