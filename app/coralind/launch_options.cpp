@@ -52,7 +52,8 @@ void Apply(SwitchId id, const std::string& value, LaunchOptions& options) {
         return;
     case SwitchId::Seed:
         options.seed = WholeNumber<std::int32_t>(value);
-        if (!options.seed) options.problems.push_back("--seed expects a whole number that fits 32 bits, got '" + value + "'");
+        if (!options.seed)
+            options.problems.push_back("--seed expects a whole number that fits 32 bits, got '" + value + "'");
         return;
     case SwitchId::Content: options.content = fs::path(value); return;
     case SwitchId::Screenshot: options.screenshot = fs::path(value); return;

@@ -40,7 +40,8 @@ inline constexpr ExhibitSwitch kSwitches[] = {
     {SwitchId::Turns, {"--turns", "N", "stops after N turns of the game"}},
     {SwitchId::Content, {"--content", "DIR", "the content folder (default: beside the program, or installed)"}},
     {SwitchId::Exhibit, {"--exhibit", "", "a full-screen window without a pointer, as on the exhibit's screen"}},
-    {SwitchId::Screenshot, {"--screenshot", "FILE", "renders the frames of --frames (default 60) and writes the last to FILE"}},
+    {SwitchId::Screenshot,
+     {"--screenshot", "FILE", "renders the frames of --frames (default 60) and writes the last to FILE"}},
     {SwitchId::Seed, {"--seed", "N", "every game starts from seed N, a whole number that may be negative"}},
     {SwitchId::Autoplay, {"--autoplay", "", "a built-in player presses the buttons; the log goes to standard output"}},
 };

@@ -277,14 +277,16 @@ void GameLoop::EnqueueCard(const std::string& name) {
 void GameLoop::SetHealthLossPerTurn(float value) {
     // NaN would make health NaN, and an octopus whose health is NaN never dies.
     if (!std::isfinite(value))
-        throw engine::ArgumentOutOfRangeError("value", ToShortestString(value), "The health lost per turn must be a finite number.");
+        throw engine::ArgumentOutOfRangeError("value", ToShortestString(value),
+                                              "The health lost per turn must be a finite number.");
     HealthLossPerTurn = value;
 }
 
 void GameLoop::CheckScene(const engine::Scene& scene) {
     const std::string& file = scene.ScenePath().empty() ? scene.GetName() : scene.ScenePath();
     if (scene.RootCount() == 0)
-        throw engine::ContentError(file, 0, "", "the scene is empty: a game needs a GameLoop with at least one octopus template");
+        throw engine::ContentError(file, 0, "",
+                                   "the scene is empty: a game needs a GameLoop with at least one octopus template");
     std::vector<const GameLoop*> loops;
     for (const auto& root : scene.RootObjects())
         for (const GameLoop* loop : root->GetComponentsInChildren<GameLoop>(true)) loops.push_back(loop);
