@@ -58,6 +58,12 @@ private:
         if (!slab.next || slab.next + size > slab.end) {
             auto* memory = static_cast<char*>(std::aligned_alloc(64, kSlabBytes));
             if (!memory) throw std::bad_alloc();
+            try {
+                slabs_.push_back(memory);
+            } catch (...) {
+                std::free(memory);
+                throw;
+            }
             PoisonMemory(memory, kSlabBytes);
             slab = {memory, memory + kSlabBytes};
         }
@@ -75,6 +81,9 @@ private:
     std::mutex mutex_;
     std::array<FreeBlock*, kClasses> free_{};
     std::array<Slab, kClasses> open_{};
+    // Every slab ever made. The free lists alone would not do: their links
+    // sit inside poisoned blocks, where the leak checker does not look.
+    std::vector<char*> slabs_;
 };
 
 Arena& TheArena() {
