@@ -1,6 +1,7 @@
-// The frame loop's hooks: the phases in order, the order of hooks within a
-// phase, and hooks that add and remove hooks (themselves included) while a
-// phase runs.
+// The frame loop: its hooks (the phases in order, the order of hooks within
+// a phase, and hooks that add and remove hooks, themselves included, while a
+// phase runs) and its component lists (order, components that leave in the
+// middle of a phase, fixed steps).
 #include "engine/core/frame_loop.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/log/capture_log_sink.hpp"
 #include "engine/time/clock.hpp"
 #include "engine/time/time.hpp"
@@ -147,6 +151,83 @@ TEST_F(FrameLoopTest, AFailingHookIsLoggedAndTheOthersRun) {
     RunFrame();
     EXPECT_EQ(journal, (std::vector<std::string>{"after the failure", "after the failure"}));
     EXPECT_EQ(log->Count("A frame hook failed: hook broke", engine::LogLevel::Error), 2u) << "it stays and is tried again";
+}
+
+// Writes its name into a journal at each update; may switch another
+// component off from there.
+class Stepper final : public engine::Component {
+    ENGINE_OBJECT(Stepper, engine::Component)
+
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    std::string name;
+    Stepper* switchesOff = nullptr;
+    int fixedSteps = 0;
+
+    void OnUpdate() override {
+        journal->push_back(name);
+        if (switchesOff) switchesOff->SetEnabled(false);
+    }
+    void OnFixedUpdate() override { ++fixedSteps; }
+};
+
+// Runs before every Stepper of the same frame.
+class EarlyStepper final : public engine::Component {
+    ENGINE_OBJECT(EarlyStepper, engine::Component)
+
+public:
+    void OnUpdate() override { Stepper::journal->push_back("early"); }
+    static void Describe(engine::TypeBuilder<EarlyStepper>& t) { t.ExecutionOrder(-10); }
+};
+
+class FrameLoopComponentTest : public ::testing::Test {
+protected:
+    FrameLoopComponentTest() { Stepper::journal = &journal; }
+    ~FrameLoopComponentTest() override { Stepper::journal = nullptr; }
+
+    Stepper& Add(const std::string& name) {
+        auto* stepper = scene.CreateRoot(name).AddComponent<Stepper>();
+        stepper->name = name;
+        return *stepper;
+    }
+
+    std::vector<std::string> journal;
+    engine::Engine engine;
+    engine::Scene& scene = engine.Scenes().CreateScene("steps");
+};
+
+TEST_F(FrameLoopComponentTest, UpdatesRunByExecutionOrderThenCreation) {
+    Add("first");
+    Add("second");
+    scene.CreateRoot("early").AddComponent<EarlyStepper>();
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early", "first", "second"}));
+}
+
+TEST_F(FrameLoopComponentTest, AComponentSwitchedOffMidPhaseIsSkippedAndItsPlaceClosed) {
+    Stepper& first = Add("first");
+    Stepper& second = Add("second");
+    Add("third");
+    first.switchesOff = &second;
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "third"})) << "switched off before its turn came";
+    EXPECT_EQ(engine.Loop().UpdateListSize(), 2u);
+    journal.clear();
+    first.switchesOff = nullptr;
+    second.SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "second", "third"})) << "back in its place";
+}
+
+TEST_F(FrameLoopComponentTest, FixedUpdatesRunOncePerFixedStepOfGameTime) {
+    Stepper& stepper = Add("physics");
+    engine.GetTime().SetFixedDeltaTime(0.02);
+    for (int frame = 0; frame < 60; ++frame) engine.RunFrame(); // one second at 1/60 s a frame
+    EXPECT_NEAR(stepper.fixedSteps, 50, 1);
+    engine.GetTime().SetTimeScale(0.0f);
+    const int before = stepper.fixedSteps;
+    for (int frame = 0; frame < 60; ++frame) engine.RunFrame();
+    EXPECT_EQ(stepper.fixedSteps, before) << "no steps while game time stands still";
 }
 
 } // namespace
