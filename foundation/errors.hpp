@@ -6,6 +6,9 @@
 // value they are about), derives from Error and adds nothing else, so a caller
 // tells them apart by kind and shows the message as it stands.
 //
+// Each constructor records its caller as the error's origin (see
+// engine/core/errors.hpp).
+//
 // Several of them belong, by meaning, to one class (the pool's
 // NoFreeItemsException, the scene loader's ScenesAlreadyLoadingException).
 // They are all declared here so that every subject can raise and catch them
@@ -32,6 +35,7 @@ using engine::KeyNotFoundError;
 using engine::NotSupportedError;
 using engine::OperationCancelledError;
 using engine::RangeError;
+using engine::SourceLocation;
 using engine::TimeoutError;
 
 // --- collections ---------------------------------------------------------------
@@ -39,13 +43,13 @@ using engine::TimeoutError;
 // A random pick from a sequence without elements.
 class EmptyEnumerableException : public Error {
 public:
-    EmptyEnumerableException();
+    explicit EmptyEnumerableException(SourceLocation origin = SourceLocation::current());
 };
 
 // A filtered random pick whose filters rejected every element.
 class NoFilteredResultsException : public Error {
 public:
-    NoFilteredResultsException();
+    explicit NoFilteredResultsException(SourceLocation origin = SourceLocation::current());
 };
 
 // --- command line -------------------------------------------------------------------
@@ -54,11 +58,14 @@ public:
 // other constructors exist for callers that wrap a failure of their own.
 class CommandLineArgumentNotFoundException : public Error {
 public:
-    CommandLineArgumentNotFoundException();
-    explicit CommandLineArgumentNotFoundException(std::string_view message);
-    CommandLineArgumentNotFoundException(std::string_view message, std::exception_ptr inner);
+    explicit CommandLineArgumentNotFoundException(SourceLocation origin = SourceLocation::current());
+    explicit CommandLineArgumentNotFoundException(std::string_view message,
+                                                  SourceLocation origin = SourceLocation::current());
+    CommandLineArgumentNotFoundException(std::string_view message, std::exception_ptr inner,
+                                         SourceLocation origin = SourceLocation::current());
     // "Argument \"<argName>\" was not found in the list of command line arguments"
-    [[nodiscard]] static CommandLineArgumentNotFoundException ForArgument(std::string_view argName);
+    [[nodiscard]] static CommandLineArgumentNotFoundException
+    ForArgument(std::string_view argName, SourceLocation origin = SourceLocation::current());
 
     // The failure this one wraps, or null.
     [[nodiscard]] const std::exception_ptr& Inner() const noexcept { return inner_; }
@@ -70,9 +77,11 @@ private:
 // A command-line switch that is present but never followed by valid values.
 class CommandLineArgumentNotValidException : public Error {
 public:
-    CommandLineArgumentNotValidException();
-    explicit CommandLineArgumentNotValidException(std::string_view message);
-    CommandLineArgumentNotValidException(std::string_view message, std::exception_ptr inner);
+    explicit CommandLineArgumentNotValidException(SourceLocation origin = SourceLocation::current());
+    explicit CommandLineArgumentNotValidException(std::string_view message,
+                                                  SourceLocation origin = SourceLocation::current());
+    CommandLineArgumentNotValidException(std::string_view message, std::exception_ptr inner,
+                                         SourceLocation origin = SourceLocation::current());
 
     [[nodiscard]] const std::exception_ptr& Inner() const noexcept { return inner_; }
 
@@ -85,7 +94,8 @@ class WindowPositionNotSupported : public Error {
 public:
     // "This platform <b>(<running>)</b> does not support changing the window
     // position, it is only supported on <b><supported></b>"
-    WindowPositionNotSupported(std::string_view runningPlatform, std::string_view supportedPlatform);
+    WindowPositionNotSupported(std::string_view runningPlatform, std::string_view supportedPlatform,
+                               SourceLocation origin = SourceLocation::current());
 };
 
 // --- pools -------------------------------------------------------------------------
@@ -93,14 +103,14 @@ public:
 // A pool that may not grow has handed out every item.
 class NoFreeItemsException : public Error {
 public:
-    NoFreeItemsException();
+    explicit NoFreeItemsException(SourceLocation origin = SourceLocation::current());
 };
 
 // The legacy pool's template lacks a component of the pooled type.
 class InvalidTemplateException : public Error {
 public:
     // expectedType: the full name of the pooled component type.
-    explicit InvalidTemplateException(std::string expectedType);
+    explicit InvalidTemplateException(std::string expectedType, SourceLocation origin = SourceLocation::current());
     [[nodiscard]] const std::string& ExpectedType() const noexcept { return expectedType_; }
 
 private:
@@ -112,7 +122,7 @@ private:
 // A looper started while the game is not running.
 class InEditModeException : public Error {
 public:
-    InEditModeException();
+    explicit InEditModeException(SourceLocation origin = SourceLocation::current());
 };
 
 // --- materials -----------------------------------------------------------------------
@@ -120,19 +130,19 @@ public:
 // A shader property of a type the caller cannot use.
 class InvalidPropertyTypeException : public Error {
 public:
-    explicit InvalidPropertyTypeException(std::string_view message);
+    explicit InvalidPropertyTypeException(std::string_view message, SourceLocation origin = SourceLocation::current());
 };
 
 // --- scene loading -------------------------------------------------------------------
 
 class ScenesAlreadyLoadingException : public Error {
 public:
-    ScenesAlreadyLoadingException();
+    explicit ScenesAlreadyLoadingException(SourceLocation origin = SourceLocation::current());
 };
 
 class ActiveSceneNotReadyException : public Error {
 public:
-    ActiveSceneNotReadyException();
+    explicit ActiveSceneNotReadyException(SourceLocation origin = SourceLocation::current());
 };
 
 // --- mode assertions -----------------------------------------------------------------
@@ -140,7 +150,7 @@ public:
 // Each names the method that was called in the wrong mode.
 class EditorOnlyException : public Error {
 public:
-    explicit EditorOnlyException(std::string methodName);
+    explicit EditorOnlyException(std::string methodName, SourceLocation origin = SourceLocation::current());
     [[nodiscard]] const std::string& MethodName() const noexcept { return methodName_; }
 
 private:
@@ -149,7 +159,7 @@ private:
 
 class EditModeOnlyException : public Error {
 public:
-    explicit EditModeOnlyException(std::string methodName);
+    explicit EditModeOnlyException(std::string methodName, SourceLocation origin = SourceLocation::current());
     [[nodiscard]] const std::string& MethodName() const noexcept { return methodName_; }
 
 private:
@@ -158,7 +168,7 @@ private:
 
 class PlayModeOnlyException : public Error {
 public:
-    explicit PlayModeOnlyException(std::string methodName);
+    explicit PlayModeOnlyException(std::string methodName, SourceLocation origin = SourceLocation::current());
     [[nodiscard]] const std::string& MethodName() const noexcept { return methodName_; }
 
 private:

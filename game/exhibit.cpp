@@ -105,7 +105,8 @@ Exhibit::Exhibit(ExhibitOptions options) {
     engine_->Scenes().SetSource(std::make_shared<engine::SceneFiles>(options.content, *assets_));
     veltrane::extensions::console::ConfigCommands::BeforeScene();
     try {
-        engine_->Scenes().LoadScene(options.mainScene);
+        // A scene that cannot play is refused now, not when its first game starts.
+        GameLoop::CheckScene(engine_->Scenes().LoadScene(options.mainScene));
     } catch (...) {
         // The catalogue must not outlive the library it points into.
         veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);

@@ -78,8 +78,10 @@ struct ExhibitOptions {
 class Exhibit {
 public:
     // Throws ContentError or FileSystemError when the main scene cannot be
-    // opened, the cards would seed an empty deck or a font is missing (the
-    // error says why); every other content problem is logged and left out.
+    // opened or cannot play (empty, no GameLoop, no octopus template: see
+    // GameLoop::CheckScene), the cards would seed an empty deck or a font is
+    // missing (the error says why); every other content problem is logged and
+    // left out.
     explicit Exhibit(ExhibitOptions options);
     ~Exhibit();
     Exhibit(const Exhibit&) = delete;

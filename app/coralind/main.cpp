@@ -3,9 +3,10 @@
 // count of --frames or the turn count of --turns reached). With --autoplay
 // the log goes to standard output, so a run's record can be piped on.
 // --screenshot FILE renders --frames frames (60 by default) in a hidden
-// window and writes the last one as a PNG.
+// window and writes the last one as a PNG. --help lists every switch.
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,16 +38,29 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The switches are read before anything starts: --help, --version and a
+    // wrong switch end the program with nothing opened, logged or written.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    coralind::LaunchOptions options = coralind::ReadLaunchOptions(arguments);
+    if (options.help) {
+        std::fputs(coralind::HelpText(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "coralind").c_str(),
+                   stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts(coralind::VersionText().c_str());
+        return 0;
+    }
+    if (!options.problems.empty()) {
+        for (const std::string& problem : options.problems) std::fprintf(stderr, "coralind: %s\n", problem.c_str());
+        return 2;
+    }
+
     std::signal(SIGPIPE, SIG_IGN); // a closed terminal pipe must not end the exhibit
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     engine::Log::InstallDefaultSinks();
     veltrane::CommandLineArguments::SetProcessArguments(argc, argv);
-
-    const std::vector<std::string> arguments(argv, argv + argc);
-    coralind::LaunchOptions options = coralind::ReadLaunchOptions(arguments);
-    for (const std::string& problem : options.problems) engine::Log::Error(problem);
-    if (!options.problems.empty()) return 2;
     if (options.autoplay) {
         engine::DefaultLogSinkOptions sinks;
         sinks.terminal.stream = stdout;

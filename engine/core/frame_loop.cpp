@@ -32,33 +32,51 @@ FrameLoop::FrameLoop() {
 
 FrameLoop::~FrameLoop() = default;
 
+std::size_t FrameLoop::HookListIndex(FramePhase phase, HookPlacement placement) noexcept {
+    return static_cast<std::size_t>(phase) * 2 + (placement == HookPlacement::AfterComponents ? 1 : 0);
+}
+
+void FrameLoop::InsertInOrder(HookList& list, Hook hook) {
+    const auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                                     [](int order, const Hook& h) { return order < h.order; });
+    list.insert(at, std::move(hook));
+}
+
 FrameLoop::HookId FrameLoop::AddHook(FramePhase phase, std::function<void()> hook, HookPlacement placement, int order) {
-    Hook h{nextHook_++, phase, placement, order, std::move(hook)};
-    const HookId id = h.id;
-    if (runningHooks_) {
-        addedHooks_.push_back(std::move(h));
-    } else {
-        auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
-        hooks_.insert(at, std::move(h));
-    }
+    const HookId id = nextHook_++;
+    const std::size_t list = HookListIndex(phase, placement);
+    Hook h{id, order, std::move(hook)};
+    if (runningHooks_ > 0) addedHooks_.push_back({list, std::move(h)});
+    else InsertInOrder(hooks_[list], std::move(h));
     return id;
 }
 
 void FrameLoop::RemoveHook(HookId id) {
-    if (runningHooks_) {
-        removedHooks_.push_back(id);
-        for (Hook& h : hooks_)
-            if (h.id == id) h.fn = nullptr;
+    // A hook that was added while hooks run has not run yet: it can go now.
+    if (std::erase_if(addedHooks_, [id](const AddedHook& a) { return a.hook.id == id; }) > 0) return;
+    for (HookList& list : hooks_) {
+        const auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == list.end()) continue;
+        if (runningHooks_ > 0) {
+            // Its closure may be the one running: it is destroyed in SettleHooks.
+            it->removed = true;
+            hooksRemoved_ = true;
+        } else {
+            list.erase(it);
+        }
         return;
     }
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
-    std::erase_if(addedHooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void FrameLoop::RunHooks(FramePhase phase, HookPlacement placement) {
-    runningHooks_ = true;
-    for (Hook& h : hooks_) {
-        if (h.phase != phase || h.placement != placement || !h.fn) continue;
+    HookList& list = hooks_[HookListIndex(phase, placement)];
+    ++runningHooks_;
+    // The list keeps its size and places while it is walked: additions wait
+    // in addedHooks_ and removals only mark their hook.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Hook& h = list[i];
+        if (h.removed) continue;
         try {
             h.fn();
         } catch (const std::exception& e) {
@@ -67,18 +85,25 @@ void FrameLoop::RunHooks(FramePhase phase, HookPlacement placement) {
             Log::Error("A frame hook failed with an unknown error");
         }
     }
-    runningHooks_ = false;
-    if (!removedHooks_.empty()) {
-        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
-        removedHooks_.clear();
-    }
-    if (!addedHooks_.empty()) {
-        for (Hook& h : addedHooks_) {
-            auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
-            hooks_.insert(at, std::move(h));
+    if (--runningHooks_ == 0) SettleHooks();
+}
+
+void FrameLoop::SettleHooks() {
+    if (!hooksRemoved_ && addedHooks_.empty()) return;
+    // The removed closures are destroyed last, once the lists are whole
+    // again: their destructors may add or remove hooks themselves.
+    std::vector<std::function<void()>> dropped;
+    if (hooksRemoved_) {
+        hooksRemoved_ = false;
+        for (HookList& list : hooks_) {
+            for (Hook& h : list)
+                if (h.removed) dropped.push_back(std::move(h.fn));
+            std::erase_if(list, [](const Hook& h) { return h.removed; });
         }
-        addedHooks_.clear();
     }
+    std::vector<AddedHook> added;
+    added.swap(addedHooks_);
+    for (AddedHook& a : added) InsertInOrder(hooks_[a.list], std::move(a.hook));
 }
 
 void FrameLoop::RunFrame(Time& time) {

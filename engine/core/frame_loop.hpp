@@ -7,8 +7,16 @@
 // allocates nothing. A component that stops running mid-frame leaves a hole
 // that is closed after the phase; one that starts running joins at the next
 // frame's start.
+//
+// Hooks are kept in one list per phase and placement, so a phase walks only
+// its own hooks. Adding or removing hooks from inside a hook is safe: an
+// added hook waits in a side list until the hooks that are running have
+// returned, and a removed one is only marked (it never runs again, this
+// frame included) until then, so a hook may remove itself without its own
+// closure being destroyed under it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,10 +57,15 @@ public:
 
     // Runs `hook` in every frame's `phase` (in FixedUpdate, once per step).
     // Hooks of one placement run in ascending `order`, then in the order
-    // they were added. Hooks added while a phase runs take part from the
-    // next time that phase runs.
+    // they were added. Hooks added while hooks run take part from the next
+    // time their phase runs. A hook that throws is logged and the others go
+    // on.
     HookId AddHook(FramePhase phase, std::function<void()> hook, HookPlacement placement = HookPlacement::AfterComponents,
                    int order = 0);
+    // Takes effect at once: a removed hook is not called again, not even
+    // later in the phase that is running. Its closure is destroyed once no
+    // hook is running any more (a hook may remove itself). Unknown ids, and
+    // ids removed before, are ignored.
     void RemoveHook(HookId id);
 
     // One whole frame.
@@ -75,10 +88,15 @@ public:
 private:
     struct Hook {
         HookId id;
-        FramePhase phase;
-        HookPlacement placement;
         int order;
         std::function<void()> fn;
+        bool removed = false;
+    };
+    // Hooks of one phase and placement, in running order.
+    using HookList = std::vector<Hook>;
+    struct AddedHook {
+        std::size_t list;
+        Hook hook;
     };
     struct Pending {
         Object* object;
@@ -86,17 +104,22 @@ private:
     };
     using List = std::vector<Component*>;
 
+    [[nodiscard]] static std::size_t HookListIndex(FramePhase phase, HookPlacement placement) noexcept;
+    static void InsertInOrder(HookList& list, Hook hook);
     void RunHooks(FramePhase phase, HookPlacement placement);
+    // Applies what hooks added and removed while hooks were running.
+    void SettleHooks();
     template <void (Component::*Moment)()>
     void RunList(int listIndex);
     void RunStarts();
     void Compact(int listIndex);
     void MergeStarted();
 
-    std::vector<Hook> hooks_;
-    std::vector<Hook> addedHooks_;
-    std::vector<HookId> removedHooks_;
-    bool runningHooks_ = false;
+    std::array<HookList, kFramePhaseCount * 2> hooks_;
+    std::vector<AddedHook> addedHooks_;
+    bool hooksRemoved_ = false;
+    // Hooks running now; more than one when a hook runs a phase itself.
+    int runningHooks_ = 0;
     HookId nextHook_ = 1;
 
     List lists_[3];              // update, late update, fixed update

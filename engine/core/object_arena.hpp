@@ -6,6 +6,10 @@
 // Blocks up to kLargest bytes come from the slabs; larger ones from the
 // ordinary heap. Freed blocks go back to their size's free list and slabs
 // are never returned to the system. Thread-safe.
+//
+// In the sanitizer build every block that is not handed out is poisoned
+// (engine/core/memory_poison.hpp), so a use of a destroyed object is
+// reported although its memory stays with the arena.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/memory_poison.hpp"
+
 namespace engine::task_detail {
 
 namespace {
@@ -15,6 +17,9 @@ struct FreeBlockLink {
     FreeBlockLink* next;
 };
 
+constexpr std::size_t ClassOf(std::size_t size) noexcept { return (size + kGranule - 1) / kGranule - 1; }
+constexpr std::size_t SizeOf(std::size_t cls) noexcept { return (cls + 1) * kGranule; }
+
 // Set once this thread's lists are gone (thread exit, or static destructors
 // after main returns); blocks freed later go straight back to the heap.
 thread_local bool poolGone = false;
@@ -25,23 +30,32 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
     ~ThreadPool() {
-        for (FreeBlockLink*& head : heads_)
-            while (head) ::operator delete(std::exchange(head, head->next));
+        for (std::size_t cls = 0; cls < kClassCount; ++cls) {
+            while (FreeBlockLink* block = heads_[cls]) {
+                UnpoisonMemory(block, SizeOf(cls));
+                heads_[cls] = block->next;
+                ::operator delete(block);
+            }
+        }
         poolGone = true;
     }
 
     void* Take(std::size_t cls) {
         if (FreeBlockLink* block = heads_[cls]) {
+            UnpoisonMemory(block, SizeOf(cls));
             heads_[cls] = block->next;
             return block;
         }
-        return ::operator new((cls + 1) * kGranule);
+        return ::operator new(SizeOf(cls));
     }
 
+    // The block stays poisoned while it waits (sanitizer builds): a use of
+    // a finished coroutine's frame is reported.
     void Give(void* block, std::size_t cls) noexcept {
         auto* link = static_cast<FreeBlockLink*>(block);
         link->next = heads_[cls];
         heads_[cls] = link;
+        PoisonMemory(block, SizeOf(cls));
     }
 
 private:
@@ -50,14 +64,12 @@ private:
 
 thread_local ThreadPool pool;
 
-constexpr std::size_t ClassOf(std::size_t size) noexcept { return (size + kGranule - 1) / kGranule - 1; }
-
 } // namespace
 
 void* AllocateBlock(std::size_t size) {
     if (size == 0) size = 1;
     const std::size_t cls = ClassOf(size);
-    if (cls >= kClassCount || poolGone) return ::operator new((cls + 1) * kGranule);
+    if (cls >= kClassCount || poolGone) return ::operator new(SizeOf(cls));
     return pool.Take(cls);
 }
 

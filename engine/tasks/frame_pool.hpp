@@ -6,6 +6,10 @@
 // frames: each list keeps its high-water mark for the life of the thread.
 // A block may be freed on another thread than the one that took it (a task
 // that ends on a worker thread); it then joins that thread's lists.
+//
+// In the sanitizer build a block is poisoned while it waits in a list
+// (engine/core/memory_poison.hpp), so a touch of a finished coroutine's
+// frame is reported although the memory stays in the pool.
 #pragma once
 
 #include <cstddef>

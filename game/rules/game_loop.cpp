@@ -11,16 +11,20 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/content_error.hpp"
 #include "engine/assets/texture.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/tasks/error_text.hpp"
 #include "engine/tasks/forget.hpp"
 #include "engine/tasks/waits.hpp"
 #include "engine/ui/image.hpp"
 #include "foundation/collections/enumerable_extensions.hpp"
 #include "foundation/collections/random_source.hpp"
+#include "foundation/text/number_format.hpp"
 #include "foundation/text/string_extensions.hpp"
 #include "foundation/text/time_span_extensions.hpp"
 #include "foundation/tween/tweener_settings.hpp"
@@ -34,6 +38,7 @@ using namespace std::chrono_literals;
 using veltrane::extensions::StringExtensions::Bold;
 using veltrane::extensions::StringExtensions::Colour;
 using veltrane::extensions::TimeSpanExtensions::InfiniteTimeSpan;
+using veltrane::formatproviders::ToShortestString;
 
 namespace {
 
@@ -90,7 +95,7 @@ void GameLoop::DescribeCommands(engine::console::CommandSetBuilder<GameLoop>& c)
         .Description("Replaces the octopus; a dead one vanishes, a live one swims off first")
         .Method("EnqueueCard", &GameLoop::EnqueueCard, {"name"})
         .Description("Puts the first card whose name contains the text on top of the deck")
-        .Field("HealthLossPerTurn", &GameLoop::HealthLossPerTurn)
+        .Property("HealthLossPerTurn", &GameLoop::GetHealthLossPerTurn, &GameLoop::SetHealthLossPerTurn)
         .Description("Health lost at the end of every turn without a meal");
 }
 
@@ -128,6 +133,7 @@ engine::FrameTask<void> GameLoop::FirstActivationAsync() {
 void GameLoop::OnQuit() {
     if (GameLoopCancel) GameLoopCancel->Cancel();
     if (resetCancel_) resetCancel_->Cancel();
+    if (restartCancel_) restartCancel_->Cancel();
 }
 
 bool GameLoop::GameLoopRunning() const noexcept { return GameLoopTask.HasTask() && !GameLoopTask.IsCompleted(); }
@@ -145,6 +151,8 @@ void GameLoop::SetHasSeenGameplayGuide(bool seen) {
 engine::FrameTask<void> GameLoop::ResetGame() {
     const std::uint64_t ticket = ++resetTicket_;
     deckPending_ = true;
+    // A new game comes now: a restart scheduled after a failure is not needed.
+    if (restartCancel_) restartCancel_->Cancel();
     // An older reset that is still building its game stops at its next wait.
     if (resetCancel_) resetCancel_->Cancel();
     if (GameLoopCancel) GameLoopCancel->Cancel();
@@ -182,12 +190,44 @@ engine::FrameTask<void> GameLoop::InitializeGameState(engine::CancellationToken 
     GameState = std::make_unique<::project::GameState>(seed);
     GameState->Health = 10.0f;
     GameState->Population = 10.0f;
+    DealDeck();
+    co_await ChangeOctopusAsync(false, std::move(cancellationToken));
+}
+
+void GameLoop::DealDeck() {
     GameState->SeedDeck();
     GameState->Shuffle();
     for (const cards::Card* card : cardsForNextDeck_) GameState->EnqueueCard(*card);
     cardsForNextDeck_.clear();
     deckPending_ = false;
-    co_await ChangeOctopusAsync(false, std::move(cancellationToken));
+}
+
+// --- failures -------------------------------------------------------------------------------
+
+void GameLoop::RestartAfterFailure(const std::exception_ptr& failure) {
+    Log(engine::ErrorText(failure), engine::LogLevel::Error);
+    // Doubled for every failure in a row, so a game that cannot play does not
+    // fill the log every few seconds for weeks.
+    const int doublings = std::min(failuresInARow_, 16);
+    const std::chrono::seconds pause = std::min(MAX_RESTART_PAUSE, RESTART_PAUSE * (std::int64_t{1} << doublings));
+    ++failuresInARow_;
+    Log(fmt::format("A new game starts in {} s", pause.count()), engine::LogLevel::Warning);
+    restartCancel_.emplace();
+    engine::Forget(RestartAfterFailureAsync(pause, restartCancel_->Token()));
+}
+
+engine::FrameTask<void> GameLoop::RestartAfterFailureAsync(std::chrono::duration<double> pause,
+                                                           engine::CancellationToken token) {
+    co_await engine::Delay(pause, engine::TimeKind::Game, engine::FramePhase::Update, token);
+    std::exception_ptr failure;
+    try {
+        co_await ResetGame();
+    } catch (const engine::OperationCancelledError&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) RestartAfterFailure(failure);
 }
 
 // --- prompts ------------------------------------------------------------------------------
@@ -234,6 +274,34 @@ void GameLoop::EnqueueCard(const std::string& name) {
     if (deckPending_) cardsForNextDeck_.push_back(card);
     else GameState->EnqueueCard(*card);
     engine::Log::Info("Adding card " + card->GetName() + " to start of deck");
+}
+
+void GameLoop::SetHealthLossPerTurn(float value) {
+    // NaN would make health NaN, and an octopus whose health is NaN never dies.
+    if (!std::isfinite(value))
+        throw engine::ArgumentOutOfRangeError("value", ToShortestString(value),
+                                              "The health lost per turn must be a finite number.");
+    HealthLossPerTurn = value;
+}
+
+void GameLoop::CheckScene(const engine::Scene& scene) {
+    const std::string& file = scene.ScenePath().empty() ? scene.GetName() : scene.ScenePath();
+    if (scene.RootCount() == 0)
+        throw engine::ContentError(file, 0, "",
+                                   "the scene is empty: a game needs a GameLoop with at least one octopus template");
+    std::vector<const GameLoop*> loops;
+    for (const auto& root : scene.RootObjects())
+        for (const GameLoop* loop : root->GetComponentsInChildren<GameLoop>(true)) loops.push_back(loop);
+    if (loops.empty())
+        throw engine::ContentError(file, 0, "", "the scene has no GameLoop, so no game can start");
+    for (const GameLoop* loop : loops) {
+        const std::string place = loop->GetSceneObject().Path() + " (GameLoop) field 'OctopusTemplates'";
+        if (loop->OctopusTemplates.empty())
+            throw engine::ContentError(file, 0, place, "lists no octopus template: a game needs at least one");
+        for (std::size_t i = 0; i < loop->OctopusTemplates.size(); ++i)
+            if (!loop->OctopusTemplates[i])
+                throw engine::ContentError(file, 0, place, fmt::format("entry {} is not set", i));
+    }
 }
 
 // --- bars and log -------------------------------------------------------------------------

@@ -20,7 +20,17 @@
 // Resets: only one turn loop ever runs. A reset asked for while another one
 // is still waiting for the old loop, or still building its game, takes over
 // from it: the older reset stops (its octopus swim is abandoned) and only the
-// latest one starts a loop.
+// latest one starts a loop. Octopus replacements are guarded the same way.
+//
+// Failures: a turn loop that fails (anything but a cancellation) logs the
+// error, with its kind, message and origin, and a new game starts
+// RESTART_PAUSE later, so the exhibit never stands still. The pause doubles
+// with each failure that follows before a turn has been played, up to
+// MAX_RESTART_PAUSE; a reset in the meantime makes the restart unnecessary.
+//
+// Scene data: CheckScene refuses a scene that cannot play (no GameLoop, no
+// octopus template) with a ContentError that names what is missing; the
+// exhibit runs it when its main scene loads.
 //
 // Logging: Log writes "[GameLoop] " (bold, in logTextColour) before the
 // message; the chat lines are logged by a listener as "[ChatMessageEvent] "
@@ -28,7 +38,7 @@
 // of veltrane::extensions::StringExtensions.
 //
 // Console (empty prefix, the first active GameLoop): ".ChangeOctopus <dead>",
-// ".EnqueueCard <name>", ".HealthLossPerTurn [value]".
+// ".EnqueueCard <name>", ".HealthLossPerTurn [value]" (a finite number).
 //
 // Not here yet: the default virtual camera. Until a camera rig exists the
 // cutscene clean-up's camera blend takes no time.
@@ -36,6 +46,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +65,7 @@
 #include "game/rules/game_state.hpp"
 
 namespace engine {
+class Scene;
 class SceneObject;
 class Sprite;
 class Transform;
@@ -88,6 +100,10 @@ public:
 
     // The key of the persistent preference that remembers the guide was seen.
     static constexpr std::string_view HAS_SEEN_GAMEPLAY_GUIDE_KEY = "HasSeenGameplayGuide";
+    // The pause between a failed turn loop and the new game, and its cap
+    // when failures follow one another (see the notes at the top).
+    static constexpr std::chrono::seconds RESTART_PAUSE{5};
+    static constexpr std::chrono::seconds MAX_RESTART_PAUSE{300};
 
     // --- settings (scene data) -----------------------------------------------------
     // True: each new game seeds its generator from the clock (one of 1000
@@ -183,11 +199,21 @@ public:
     void ChangeOctopus(bool dead);
 
     // Puts the first card whose name contains `name` (any letter case) on
-    // top of the deck, or logs that none matched. Before the first game, or
-    // while a reset is building the next one, the card goes on top of the
-    // deck that is about to be dealt (a start-up script can choose the first
-    // card this way).
+    // top of the deck, or logs that none matched. Before the first game,
+    // while a reset is building the next one, or while the game-over dialog
+    // waits to restart the game, the card goes on top of the deck that is
+    // about to be dealt (a start-up script can choose the first card this way).
     void EnqueueCard(const std::string& name);
+
+    // The console's ".HealthLossPerTurn"; a value that is not finite throws
+    // ArgumentOutOfRangeError naming "value" and changes nothing.
+    [[nodiscard]] float GetHealthLossPerTurn() const noexcept { return HealthLossPerTurn; }
+    void SetHealthLossPerTurn(float value);
+
+    // Throws engine::ContentError, naming the scene's file and what it lacks,
+    // when `scene` holds no GameLoop or a GameLoop without octopus templates
+    // (or with one that is not set): such a scene cannot play a game.
+    static void CheckScene(const engine::Scene& scene);
 
     // Clamps health into [0, 20] and population into [0, 10], and raises
     // each bar's event when its value moved by more than 0.01 since it was
@@ -204,7 +230,8 @@ public:
 
     // The game itself: turn after turn until the token is cancelled
     // (game_loop_turn.cpp). Ends quietly when cancelled; a turn that fails
-    // logs its error and ends the loop. Never ends with an error.
+    // logs its error, ends the loop and schedules a new game (see the notes
+    // at the top). Never ends with an error.
     engine::FrameTask<void> CoreGameplayLoopAsync(engine::CancellationToken cancellationToken);
 
     void OnCreate() override;
@@ -218,12 +245,22 @@ private:
     struct Turn;
 
     engine::FrameTask<void> FirstActivationAsync();
+    // A new game after `pause` of game time, unless a reset comes first or
+    // the token is cancelled; a reset that fails schedules the next try.
+    engine::FrameTask<void> RestartAfterFailureAsync(std::chrono::duration<double> pause, engine::CancellationToken token);
+    // Logs a failed turn loop's (or restart's) error and schedules the new game.
+    void RestartAfterFailure(const std::exception_ptr& failure);
+    // SeedDeck and Shuffle of the game state, then the cards enqueued while
+    // the deck was pending on top, the last one enqueued first.
+    void DealDeck();
     engine::FrameTask<void> PlayTurnAsync(engine::CancellationToken token);
     engine::FrameTask<void> PlayEncounterAsync(Turn& turn, const cards::Animal& animal, engine::CancellationToken token);
     engine::FrameTask<void> PlayEventAsync(Turn& turn, const cards::Event& eventCard, engine::CancellationToken token);
     // Detaches the octopus from the turn's cutscene copy and destroys the copy.
     void CleanUpCutscene(Turn& turn);
     engine::FrameTask<void> DieAsync(engine::CancellationToken token);
+    // The replacement itself (ChangeOctopusAsync guards it).
+    engine::FrameTask<void> ReplaceOctopusAsync(bool dead, engine::CancellationToken token);
     // Moves `octopus` to `destination`'s world placement with the two
     // presets (a missing one is linear over one second), first stopping
     // every tween on it; completes when both tweens have ended, or with
@@ -254,11 +291,22 @@ private:
     // Stops the game building of a reset that a newer one has overtaken.
     std::optional<engine::CancellationSource> resetCancel_;
     bool buildingGame_ = false;
-    // True from the start of a reset until its deck is shuffled; cards
-    // enqueued meanwhile wait for that deck, last one on top.
+    // Which replacement is the latest, what stops an older one, and whether
+    // the latest has ended.
+    std::uint64_t replacementTicket_ = 0;
+    std::optional<engine::CancellationSource> replacementCancel_;
+    bool replacementSettled_ = true;
+
+    // True from the start of a reset, or from game over, until the next
+    // deck is dealt; cards enqueued meanwhile wait for that deck, last one
+    // on top.
     bool deckPending_ = true;
     std::vector<const cards::Card*> cardsForNextDeck_;
     std::int64_t turnsPlayed_ = 0;
+    // Turn loops that failed since a turn was last played, and what stops
+    // the restart they scheduled.
+    int failuresInARow_ = 0;
+    std::optional<engine::CancellationSource> restartCancel_;
 };
 
 } // namespace project

@@ -21,7 +21,6 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/value_type.hpp"
-#include "engine/tasks/error_text.hpp"
 #include "engine/tasks/waits.hpp"
 #include "engine/ui/image.hpp"
 #include "foundation/text/number_format.hpp"
@@ -76,7 +75,7 @@ engine::FrameTask<void> GameLoop::CoreGameplayLoopAsync(engine::CancellationToke
     } catch (const engine::OperationCancelledError&) {
         // A reset or the application quitting: the loop ends quietly.
     } catch (...) {
-        Log(engine::ErrorText(std::current_exception()), engine::LogLevel::Error);
+        RestartAfterFailure(std::current_exception());
     }
 }
 
@@ -159,6 +158,7 @@ engine::FrameTask<void> GameLoop::PlayTurnAsync(engine::CancellationToken token)
     GameState->Health = std::clamp(GameState->Health, 0.0f, 10.0f);
     GameState->Population = std::clamp(GameState->Population, 0.0f, 10.0f);
     ++turnsPlayed_;
+    failuresInARow_ = 0;
 
     // 16. The pause before the next turn.
     co_await engine::Delay(3s, engine::TimeKind::Game, engine::FramePhase::Update, token);
@@ -304,13 +304,14 @@ engine::FrameTask<void> GameLoop::DieAsync(engine::CancellationToken token) {
         GameState->Population -= 1.0f;
     } else {
         Log(Coloured("No population remaining, game over", false));
+        // Cards enqueued from here on top the restarted game's deck.
+        deckPending_ = true;
         if (popup)
             (void)co_await popup->DisplayDialogAsync("Game Over", "Your octopus population has died", 20s, false, setup, token,
                                                      "!Restart");
         GameState->Health = 10.0f;
         GameState->Population = 10.0f;
-        GameState->SeedDeck();
-        GameState->Shuffle();
+        DealDeck();
     }
     UpdateBars();
     co_await ChangeOctopusAsync(true, token);

@@ -16,7 +16,7 @@ namespace project {
 
 using cards::Card;
 
-std::unique_ptr<veltrane::RandomSource> GameState::randomGenerator;
+std::unique_ptr<veltrane::IRandomSource> GameState::randomGenerator;
 
 GameState::GameState(int rngSeed) {
     randomGenerator = std::make_unique<veltrane::RandomSource>(static_cast<std::uint32_t>(rngSeed));
@@ -44,7 +44,7 @@ void GameState::SeedDeck() {
 }
 
 void GameState::Shuffle() {
-    veltrane::extensions::ListExtensions::Shuffle(Deck, *randomGenerator);
+    veltrane::extensions::ListExtensions::Shuffle(Deck, Generator());
 }
 
 void GameState::Reset() {
@@ -135,10 +135,18 @@ void GameState::AbundanceChange(int delta, const CardPredicate& predicate) {
     }
 }
 
-int GameState::RollDice(int min, int max) {
+veltrane::IRandomSource& GameState::Generator() {
     if (!randomGenerator)
         throw veltrane::InvalidOperationError("The game's random generator is made by the first GameState; none exists yet");
-    return randomGenerator->NextInt(min, max);
+    return *randomGenerator;
+}
+
+int GameState::RollDice(int min, int max) {
+    return Generator().NextInt(min, max);
+}
+
+std::unique_ptr<veltrane::IRandomSource> GameState::SetRandomGenerator(std::unique_ptr<veltrane::IRandomSource> source) {
+    return std::exchange(randomGenerator, std::move(source));
 }
 
 } // namespace project

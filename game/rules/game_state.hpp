@@ -15,7 +15,8 @@
 // go back into the deck (ListExtensions::InsertAtRandom) use the foundation's
 // unseeded shared source instead, so later draws of a seeded game are not
 // reproduced. RollDice before any GameState exists throws
-// InvalidOperationError.
+// InvalidOperationError. SetRandomGenerator puts another source in its place
+// (a test scripts the rolls that way) until the next GameState is made.
 //
 // Cards come from the asset catalogue (StandaloneAssetDatabaseV2) every time
 // they are asked for; a deck is reproducible from its seed only while the
@@ -60,6 +61,7 @@ public:
     void SeedDeck();
     // The foundation's forward shuffle of Deck, driven by the seeded
     // generator: exactly DeckCount() - 1 draws (none for 0 or 1 card).
+    // InvalidOperationError when the generator was taken away.
     void Shuffle();
     // Health and population 10, SeedDeck(), Shuffle(); the generator goes on.
     void Reset();
@@ -101,8 +103,16 @@ public:
     // min > max throws ArgumentOutOfRangeError.
     [[nodiscard]] static int RollDice(int min, int max);
 
+    // Replaces the process-wide generator and returns the one it replaced
+    // (null when no GameState was made yet), so that it can be put back.
+    // The next GameState made replaces it in turn.
+    static std::unique_ptr<veltrane::IRandomSource> SetRandomGenerator(std::unique_ptr<veltrane::IRandomSource> source);
+
 private:
-    static std::unique_ptr<veltrane::RandomSource> randomGenerator;
+    // The generator; InvalidOperationError when there is none.
+    [[nodiscard]] static veltrane::IRandomSource& Generator();
+
+    static std::unique_ptr<veltrane::IRandomSource> randomGenerator;
 };
 
 } // namespace project

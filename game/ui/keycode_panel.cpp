@@ -156,6 +156,37 @@ std::string KeycodePanel::DisplayText() const {
     return masked;
 }
 
+std::vector<std::string> KeycodePanel::KeypadKeys() const {
+    std::vector<std::string> keys;
+    for (const engine::Ref<engine::ui::Button>& button : buttons) {
+        const engine::ui::Button* b = button.Get();
+        if (!b) continue;
+        for (const engine::StoredCall& call : b->OnClick.StoredCalls()) {
+            const bool typesHere = call.target.Get() == this && call.method && call.method->name == "ClickKey" &&
+                                   call.argument && call.method->parameters.size() == 1 &&
+                                   call.method->parameters[0] == &engine::ValueTypeOf<std::string>();
+            if (!typesHere) continue;
+            const auto& key = *static_cast<const std::string*>(call.argument.get());
+            if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+bool KeycodePanel::CanType(std::string_view code) const {
+    const std::vector<std::string> keys = KeypadKeys();
+    if (keys.empty()) return true;
+    // typed[i]: some run of keys types the first i characters of the code.
+    std::vector<bool> typed(code.size() + 1, false);
+    typed[0] = true;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!typed[i]) continue;
+        for (const std::string& key : keys)
+            if (code.substr(i).starts_with(key)) typed[i + key.size()] = true;
+    }
+    return typed[code.size()];
+}
+
 void KeycodePanel::RefreshDisplay() {
     if (engine::ui::Label* display = CodeDisplay.Get()) display->Text = DisplayText();
 }

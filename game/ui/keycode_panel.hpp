@@ -60,6 +60,8 @@ public:
     static constexpr std::string_view DEFAULT_PASSCODE = "5271";
     static constexpr std::string_view WRONG_PASSCODE_TEXT = "Wrong passcode";
     static constexpr float WRONG_PASSCODE_SECONDS = 2.0f;
+    // The longest passcode staff may set, in characters.
+    static constexpr int MAX_PASSCODE_LENGTH = 16;
 
     // --- scene settings ---------------------------------------------------------
     // Shows the entered code; the first input field among the children when unset.
@@ -112,6 +114,13 @@ public:
 
     // The text CodeDisplay shows for the field's current text.
     [[nodiscard]] std::string DisplayText() const;
+
+    // What the keypad's keys type: the texts that the stored click calls of
+    // `buttons` pass to this panel's ClickKey, in button order, each once.
+    [[nodiscard]] std::vector<std::string> KeypadKeys() const;
+    // Whether the keys can type `code` (it is a run of KeypadKeys texts). A
+    // panel without keys takes its code through the field alone: any code.
+    [[nodiscard]] bool CanType(std::string_view code) const;
 
     void OnCreate() override;
     void OnStart() override;

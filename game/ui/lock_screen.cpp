@@ -1,9 +1,13 @@
 #include "game/ui/lock_screen.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "engine/core/errors.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/text_positions.hpp"
 #include "game/ui/popup_dialog.hpp"
 
 namespace project::screens::ui {
@@ -50,9 +54,22 @@ void Lockscreen::SetMessageText(const std::string& text) {
 }
 
 void Lockscreen::SetPasscode(const std::string& value) {
+    using project::ui::KeycodePanel;
+    // Every check comes before any panel changes; the messages never quote the code.
     if (value.empty()) throw engine::ArgumentError("The passcode cannot be empty", "value");
-    for (const engine::Ref<project::ui::KeycodePanel>& panel : KeycodePanels)
-        if (project::ui::KeycodePanel* p = panel.Get()) p->Passcode.value = value;
+    if (engine::ui::CharacterCount(value) > KeycodePanel::MAX_PASSCODE_LENGTH)
+        throw engine::ArgumentError(
+            fmt::format("The passcode can have at most {} characters", KeycodePanel::MAX_PASSCODE_LENGTH), "value");
+    for (const engine::Ref<KeycodePanel>& panel : KeycodePanels) {
+        const KeycodePanel* p = panel.Get();
+        if (p && !p->CanType(value))
+            throw engine::ArgumentError(fmt::format("The passcode must be typed on the keypad's keys ({}), or nobody "
+                                                    "could unlock the screen",
+                                                    fmt::join(p->KeypadKeys(), " ")),
+                                        "value");
+    }
+    for (const engine::Ref<KeycodePanel>& panel : KeycodePanels)
+        if (KeycodePanel* p = panel.Get()) p->Passcode.value = value;
 }
 
 project::ui::PopupDialog* Lockscreen::Dialog() const {

@@ -53,7 +53,9 @@ public:
     [[nodiscard]] std::string GetMessageText() const;
     void SetMessageText(const std::string& text);
     // Sets Passcode of every panel in KeycodePanels. Throws ArgumentError
-    // ("value") for an empty code, which would let an empty entry unlock.
+    // ("value"), changing nothing, for a code that nobody could enter: empty,
+    // longer than KeycodePanel::MAX_PASSCODE_LENGTH, or not made of a
+    // panel's keypad keys (KeycodePanel::CanType).
     void SetPasscode(const std::string& value);
 
     // Closes the dialog the lock screen is shown in; the panels' OnSuccess

@@ -1,5 +1,13 @@
 // A random source for tests: answers from a script and records every bounded
-// draw it was asked for. Running out of script fails the test.
+// draw it was asked for. Running out of script fails the test, unless the
+// source was given a source to carry on from (the scripted draws first, then
+// whatever comes).
+//
+// RandomScope puts a scripted source in place of one of the process-wide
+// sources for one scope, through that source's setter, and puts the previous
+// one back afterwards:
+//   veltrane::testing::SharedRandomScope picks({2});          // EnumerableExtensions::Random()
+//   RandomScope<&project::GameState::SetRandomGenerator> dice({0, 6});
 #pragma once
 
 #include <cstddef>
@@ -22,8 +30,9 @@ public:
         friend bool operator==(const Bounds&, const Bounds&) = default;
     };
 
-    ScriptedRandomSource(std::vector<int> ints = {}, std::vector<double> doubles = {})
-        : ints_(std::move(ints)), doubles_(std::move(doubles)) {}
+    ScriptedRandomSource(std::vector<int> ints = {}, std::vector<double> doubles = {},
+                         std::unique_ptr<IRandomSource> afterScript = nullptr)
+        : ints_(std::move(ints)), doubles_(std::move(doubles)), afterScript_(std::move(afterScript)) {}
 
     [[nodiscard]] const std::vector<Bounds>& IntDraws() const noexcept { return intDraws_; }
     [[nodiscard]] std::size_t DoubleDraws() const noexcept { return nextDouble_; }
@@ -32,13 +41,19 @@ protected:
     int DrawInt(int minInclusive, int maxExclusive) override {
         intDraws_.push_back({minInclusive, maxExclusive});
         if (nextInt_ >= ints_.size()) {
+            if (afterScript_) return afterScript_->NextInt(minInclusive, maxExclusive);
             ADD_FAILURE() << "the script has no integer left for draw " << intDraws_.size();
             return minInclusive;
         }
-        return ints_[nextInt_++];
+        const int value = ints_[nextInt_++];
+        if (value < minInclusive || value >= maxExclusive)
+            ADD_FAILURE() << "the scripted " << value << " is outside the draw's bounds [" << minInclusive << ", "
+                          << maxExclusive << ")";
+        return value;
     }
     double DrawDouble() override {
         if (nextDouble_ >= doubles_.size()) {
+            if (afterScript_) return afterScript_->NextDouble();
             ADD_FAILURE() << "the script has no double left";
             return 0.0;
         }
@@ -49,6 +64,7 @@ private:
     std::vector<int> ints_;
     std::vector<double> doubles_;
     std::vector<Bounds> intDraws_;
+    std::unique_ptr<IRandomSource> afterScript_;
     std::size_t nextInt_ = 0;
     std::size_t nextDouble_ = 0;
 };
@@ -57,18 +73,21 @@ inline void PrintTo(const ScriptedRandomSource::Bounds& b, std::ostream* os) {
     *os << "(" << b.minInclusive << ", " << b.maxExclusive << ")";
 }
 
-// Makes a scripted source the shared EnumerableExtensions::Random() for one
-// scope and puts the previous one back afterwards.
-class SharedRandomScope {
+// Makes a scripted source the process-wide source that `SetSource` replaces
+// (it takes the new source and returns the one it replaced) for one scope,
+// and puts the previous one back afterwards.
+template <auto SetSource>
+class RandomScope {
 public:
-    explicit SharedRandomScope(std::vector<int> ints = {}, std::vector<double> doubles = {}) {
-        auto source = std::make_unique<ScriptedRandomSource>(std::move(ints), std::move(doubles));
+    explicit RandomScope(std::vector<int> ints = {}, std::vector<double> doubles = {},
+                         std::unique_ptr<IRandomSource> afterScript = nullptr) {
+        auto source = std::make_unique<ScriptedRandomSource>(std::move(ints), std::move(doubles), std::move(afterScript));
         source_ = source.get();
-        previous_ = extensions::EnumerableExtensions::SetRandom(std::move(source));
+        previous_ = SetSource(std::move(source));
     }
-    ~SharedRandomScope() { extensions::EnumerableExtensions::SetRandom(std::move(previous_)); }
-    SharedRandomScope(const SharedRandomScope&) = delete;
-    SharedRandomScope& operator=(const SharedRandomScope&) = delete;
+    ~RandomScope() { SetSource(std::move(previous_)); }
+    RandomScope(const RandomScope&) = delete;
+    RandomScope& operator=(const RandomScope&) = delete;
 
     [[nodiscard]] ScriptedRandomSource& Source() const noexcept { return *source_; }
 
@@ -76,5 +95,8 @@ private:
     ScriptedRandomSource* source_ = nullptr;
     std::unique_ptr<IRandomSource> previous_;
 };
+
+// The scripted source as EnumerableExtensions::Random().
+using SharedRandomScope = RandomScope<&extensions::EnumerableExtensions::SetRandom>;
 
 } // namespace veltrane::testing

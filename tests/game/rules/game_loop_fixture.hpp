@@ -8,11 +8,11 @@
 // The tests play like a visitor: Decide presses a decision button and
 // Answer a dialog's button through the event system.
 //
-// Dice: the game's generator is process-wide and every GameState made
-// replaces it by one seeded with its seed. ScriptRolls finds a seed whose
-// next draws are, per creature turn, any default decision and then the
-// wanted roll, and makes a throwaway GameState with it, so the turns that
-// follow roll exactly those numbers (the log lines "rolled N" show it).
+// Dice: ScriptRolls puts a scripted source in place of the game's
+// process-wide generator (GameState::SetRandomGenerator), so the creature
+// turns that follow roll exactly the given numbers (the log lines "rolled N"
+// show it), each after a default decision of Eat; later draws are random.
+// The script lasts until the next game is built.
 #pragma once
 
 #include <unistd.h>
@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "engine/assets/asset_library.hpp"
 #include "engine/assets/scene_files.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
@@ -44,6 +47,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "foundation/collections/random_source.hpp"
+#include "foundation/collections/scripted_random_source.hpp"
 #include "game/exhibit.hpp"
 #include "game/rules/cutscene_player.hpp"
 #include "game/rules/game_loop.hpp"
@@ -73,9 +77,14 @@ public:
     // the anchor at each Play call.
     static inline std::vector<std::string> calls;
     static inline std::vector<bool> octopusHeld;
+    // Makes every intro throw, as a broken cutscene would.
+    static inline bool failIntro = false;
 
     void Initialise(const Animal& animal) override { calls.push_back("Initialise " + animal.GetName()); }
-    engine::FrameTask<void> PlayIntroAsync(engine::CancellationToken token) override { return Play("Intro", token); }
+    engine::FrameTask<void> PlayIntroAsync(engine::CancellationToken token) override {
+        if (failIntro) throw engine::InvalidOperationError("The intro broke");
+        return Play("Intro", token);
+    }
     engine::FrameTask<void> PlayEncounterAsync(Animal::DecisionResult outcome, engine::CancellationToken token) override {
         return Play("Encounter " + engine::EnumName(outcome.DecisionType) + (outcome.Success ? " true" : " false"), token);
     }
@@ -97,23 +106,7 @@ private:
     }
 };
 
-// A seed whose draws are, for each roll: a decision (0 to 3), then the roll.
-inline int SeedForRolls(const std::vector<int>& rolls) {
-    for (int seed = 1; seed < 10'000'000; ++seed) {
-        veltrane::RandomSource source(static_cast<std::uint32_t>(seed));
-        bool matches = true;
-        for (int roll : rolls) {
-            (void)source.NextInt(0, 4);
-            if (source.NextInt(1, 11) != roll) {
-                matches = false;
-                break;
-            }
-        }
-        if (matches) return seed;
-    }
-    ADD_FAILURE() << "no seed rolls the script";
-    return 0;
-}
+using GameDiceScope = veltrane::testing::RandomScope<&project::GameState::SetRandomGenerator>;
 
 class GameLoopFixture : public ::testing::Test {
 protected:
@@ -122,6 +115,7 @@ protected:
         engine::TypeRegistry::Instance().Register<RecordingCutscene>("game_loop_test");
         RecordingCutscene::calls.clear();
         RecordingCutscene::octopusHeld.clear();
+        RecordingCutscene::failIntro = false;
         fs::remove_all(root);
         fs::create_directories(root);
         engine::Preferences::Shared().Open(root / "preferences.json");
@@ -234,8 +228,15 @@ protected:
         Press(*handler->Buttons.At(decision).Button);
     }
 
-    // The turns that follow roll these numbers, one per creature turn.
-    static void ScriptRolls(const std::vector<int>& rolls) { project::GameState reseed(SeedForRolls(rolls)); }
+    // The creature turns that follow roll these numbers, one per turn.
+    void ScriptRolls(const std::vector<int>& rolls) {
+        std::vector<int> draws;
+        for (int roll : rolls) {
+            draws.push_back(static_cast<int>(DecisionType::Eat)); // the default decision, drawn when asked
+            draws.push_back(roll);
+        }
+        dice.emplace(std::move(draws), std::vector<double>{}, std::make_unique<veltrane::RandomSource>(1));
+    }
 
     // A creature with every outcome text filled: title "<Decision> <won|lost>",
     // body "<decision> body of {NAME}".
@@ -296,6 +297,7 @@ protected:
     int asked = 0;
     std::string shownTitle;
     std::string shownMessage;
+    std::optional<GameDiceScope> dice;
 };
 
 } // namespace game_loop_test

@@ -3,6 +3,8 @@
 // preference, the bars, the log levels and the console commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -253,11 +255,17 @@ TEST_F(ConsoleCommandsTest, EnqueueCardTakesAFragmentInAnyCaseAndTheCardIsDrawnN
     EXPECT_EQ(chat.front(), "The Storm Surge comes");
 }
 
-TEST_F(ConsoleCommandsTest, HealthLossPerTurnReadsAndWrites) {
+TEST_F(ConsoleCommandsTest, HealthLossPerTurnReadsAndWritesFiniteNumbersOnly) {
     Start();
     EXPECT_EQ(console.Execute(".HealthLossPerTurn"), "1");
     console.Execute(".HealthLossPerTurn 2.5");
     EXPECT_FLOAT_EQ(loop->HealthLossPerTurn, 2.5f);
+    // A NaN would make the octopus's health NaN, and it would never die.
+    for (const char* bad : {"nan", "NaN", "inf", "-inf"}) {
+        EXPECT_THROW((void)console.Execute(std::string(".HealthLossPerTurn ") + bad), engine::Error) << bad;
+        EXPECT_FLOAT_EQ(loop->HealthLossPerTurn, 2.5f) << bad;
+    }
+    EXPECT_THROW(loop->SetHealthLossPerTurn(std::numeric_limits<float>::quiet_NaN()), engine::ArgumentOutOfRangeError);
 }
 
 class OctopusTest : public GameLoopFixture {
@@ -327,6 +335,29 @@ TEST_F(OctopusTest, ALiveOctopusSwimsToTheRespawnPointBeforeItGoes) {
         << "it went from the respawn point";
     EXPECT_NE(loop->CurrentOctopus.Get(), nullptr);
     EXPECT_EQ(OctopusCount(), 1);
+}
+
+TEST_F(OctopusTest, ReplacementsInARowLeaveOneOctopusAndTheOlderOnesCompleteWithTheLatest) {
+    StartIdle();
+    engine::FrameTask<void> first = loop->ChangeOctopusAsync(false);
+    loop->ChangeOctopus(false); // in the same frame
+    StepSeconds(0.5);
+    loop->ChangeOctopus(false); // while the octopus swims off
+    int most = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            most = std::max(most, OctopusCount());
+            return first.IsCompleted();
+        },
+        15.0));
+    EXPECT_NO_THROW(first.GetResult()) << "it gave way without failing its caller";
+    EXPECT_NEAR(glm::distance(OctopusAt(), loop->OctopusRestTransform->Position()), 0.0f, 1e-3f)
+        << "it completed once the latest octopus was at rest";
+    StepSeconds(3.0);
+    most = std::max(most, OctopusCount());
+    EXPECT_EQ(OctopusCount(), 1);
+    EXPECT_LE(most, 2) << "two at most, while one swims off";
+    EXPECT_EQ(Errors(), 0u);
 }
 
 TEST_F(OctopusTest, NoTemplatesIsAClearErrorAndTheOctopusStays) {

@@ -123,7 +123,7 @@ TEST_F(TurnTest, TheDeadOctopusFloatsToHeavenAboveWhereItWas) {
     EXPECT_NEAR(at.z, heaven.z, 1e-4f);
 }
 
-TEST_F(TurnTest, AnEmptyDeckFailsTheTurnWithNoCardsLeftAndStopsTheLoop) {
+TEST_F(TurnTest, AnEmptyDeckFailsTheTurnWithNoCardsLeftSaysWhereAndANewGameFollows) {
     AddAnimal("Prawn", 0);
     Start();
     ScriptRolls({4});
@@ -131,10 +131,91 @@ TEST_F(TurnTest, AnEmptyDeckFailsTheTurnWithNoCardsLeftAndStopsTheLoop) {
     Answer(Dialog("Summary"));
     Answer(Dialog("ScholarWindow"));
     ASSERT_TRUE(RunUntil([&] { return !loop->GameLoopRunning(); }, 20.0));
-    EXPECT_TRUE(Logged("engine::InvalidOperationError: No cards left"));
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_EQ(State().DeckCount(), 0);
+    const std::vector<std::string> lines = GameLines();
+    const auto failure = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("engine::InvalidOperationError: No cards left (at game/rules/game_loop_turn.cpp:");
+    });
+    ASSERT_NE(failure, lines.end()) << "the error names its kind, message and origin";
+    EXPECT_TRUE(failure->ends_with(" in project::GameLoop::PlayTurnAsync)")) << *failure;
+    EXPECT_TRUE(log->Contains("A new game starts in 5 s", engine::LogLevel::Warning));
+    EXPECT_EQ(State().DeckCount(), 0) << "the failed game is left as it was";
     EXPECT_EQ(State().Discard.size(), 1u);
+
+    const project::GameState* failed = loop->GameState.get();
+    StepSeconds(4.5);
+    EXPECT_EQ(loop->GameState.get(), failed) << "not before the pause is over";
+    ASSERT_TRUE(RunUntil([&] { return loop->GameState.get() != failed; }, 1.0)) << "a new game after 5 s";
+    ASSERT_TRUE(RunUntil([&] { return loop->GameLoopRunning(); }, 10.0)) << "once the new octopus is in";
+    EXPECT_EQ(std::count(chat.begin(), chat.end(), "A Prawn appears"), 2) << "the new game dealt and drew its card";
+    EXPECT_EQ(OctopusCount(), 1);
+    EXPECT_EQ(Errors(), 1u);
+}
+
+TEST_F(TurnTest, FailuresInARowWaitLongerUntilATurnIsPlayedAgain) {
+    Animal& crab = AddAnimal("Crab", 0);
+    crab.CutsceneManager = &library.Find<engine::SceneTemplate>("test_cutscene")->Root();
+    RecordingCutscene::failIntro = true;
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Errors() == 1; }, 10.0));
+    const std::vector<std::string> lines = GameLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("engine::InvalidOperationError: The intro broke (at tests/game/rules/game_loop_fixture.hpp:");
+    })) << "the throwing line of the cutscene";
+    EXPECT_EQ(engine.Scenes().FindFirstObjectByType<RecordingCutscene>(true), nullptr) << "the turn was cleaned up";
+    EXPECT_EQ(log->Count("A new game starts in 5 s", engine::LogLevel::Warning), 1u);
+
+    // The next game fails the same way, and waits twice as long.
+    ASSERT_TRUE(RunUntil([&] { return Errors() == 2; }, 10.0));
+    EXPECT_TRUE(log->Contains("A new game starts in 10 s", engine::LogLevel::Warning));
+    RecordingCutscene::failIntro = false;
+    ASSERT_TRUE(PlayUntil([&] { return loop->TurnsPlayed() == 1; }, 60.0));
+
+    // A played turn brings the short pause back.
+    RecordingCutscene::failIntro = true;
+    ASSERT_TRUE(RunUntil([&] { return Errors() == 3; }, 30.0));
+    EXPECT_EQ(log->Count("A new game starts in 5 s", engine::LogLevel::Warning), 2u);
+}
+
+TEST_F(TurnTest, AResetDuringThePauseAfterAFailureTakesThePlaceOfTheRestart) {
+    AddAnimal("Prawn", 0);
+    Start();
+    ScriptRolls({4});
+    Decide(DecisionType::Eat);
+    Answer(Dialog("Summary"));
+    Answer(Dialog("ScholarWindow"));
+    ASSERT_TRUE(RunUntil([&] { return !loop->GameLoopRunning(); }, 20.0));
+    StepSeconds(1.0);
+    engine::Forget(loop->ResetGame());
+    ASSERT_TRUE(RunUntil([&] { return loop->GameLoopRunning(); }, 5.0));
+    const project::GameState* game = loop->GameState.get();
+    StepSeconds(10.0);
+    EXPECT_EQ(loop->GameState.get(), game) << "the scheduled restart did not come on top";
+    EXPECT_TRUE(loop->GameLoopRunning());
+    EXPECT_EQ(Errors(), 1u);
+}
+
+TEST_F(TurnTest, ACardEnqueuedWhileTheGameOverDialogIsOpenTopsTheRestartedDeck) {
+    AddAnimal("Prawn", 0, 3);
+    AddEvent("Calm", 0, 0, 0);
+    AddEvent("Storm", 0, 0, 0);
+    loop->HealthLossPerTurn = 10; // the first turn kills
+    Start();
+    State().Population = 0;
+    loop->EnqueueCard("Calm");
+    Answer(Dialog("PopupWindow"));
+    Answer(Dialog("ScholarWindow"));
+    PopupDialog& gameOver = Dialog("PopupWindow");
+    ASSERT_TRUE(RunUntil([&] { return gameOver.IsOpen(); }));
+    ASSERT_TRUE(Logged("<color=#FF0000>No population remaining, game over</color>"));
+    loop->EnqueueCard("storm");
+    EXPECT_TRUE(log->Contains("Adding card Storm to start of deck"));
+    Answer(gameOver);
+    EXPECT_EQ(shownTitle, "GAME OVER");
+    ASSERT_TRUE(RunUntil([&] { return loop->TurnsPlayed() == 1; }));
+    ASSERT_EQ(State().DeckCount(), 3 + 1 + 1 + 1) << "the fresh deck and the enqueued card";
+    EXPECT_EQ(State().Deck[0]->GetName(), "Storm") << "drawn first in the restarted game";
+    EXPECT_EQ(Errors(), 0u);
 }
 
 TEST_F(TurnTest, ACutscenePlaysIntroEncounterAndOutroWithTheOctopusHeldThenGoes) {

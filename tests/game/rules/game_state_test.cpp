@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "foundation/collections/list_extensions.hpp"
+#include "foundation/collections/random_source.hpp"
+#include "foundation/collections/scripted_random_source.hpp"
 #include "foundation/errors.hpp"
 #include "card_catalogue.hpp"
 
@@ -279,3 +281,21 @@ TEST(GameStateRollTest, RollsStayWithinTheirBounds) {
 }
 
 } // namespace
+
+TEST(GameStateRandomTest, AScriptedGeneratorTakesThePlaceOfTheSeededOneUntilTheNextGame) {
+    const GameState seeded(5);
+    {
+        veltrane::testing::RandomScope<&GameState::SetRandomGenerator> dice({2, 7});
+        EXPECT_EQ(GameState::RollDice(0, 4), 2);
+        EXPECT_EQ(GameState::RollDice(1, 11), 7);
+        using Bounds = veltrane::testing::ScriptedRandomSource::Bounds;
+        EXPECT_EQ(dice.Source().IntDraws(), (std::vector<Bounds>{{0, 4}, {1, 11}}));
+    }
+    veltrane::RandomSource reference(5);
+    EXPECT_EQ(GameState::RollDice(1, 1000), reference.NextInt(1, 1000)) << "the seeded generator is back, untouched";
+
+    const auto previous = GameState::SetRandomGenerator(nullptr);
+    EXPECT_THROW((void)GameState::RollDice(1, 11), veltrane::InvalidOperationError);
+    GameState without(1); // a new game makes its own generator again
+    EXPECT_NO_THROW((void)GameState::RollDice(1, 11));
+}

@@ -239,6 +239,32 @@ TEST_F(LockScreenTest, TheConsoleSetsTheCodeOfEveryLockScreenAndNeverShowsIt) {
     EXPECT_TRUE(unlocked.IsCompleted());
 }
 
+TEST_F(LockScreenTest, APasscodeTheKeypadCannotTypeIsRefusedAndTheOldOneStays) {
+    EXPECT_EQ(Panel().KeypadKeys(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}));
+    const std::string tooLong(KeycodePanel::MAX_PASSCODE_LENGTH + 1, '7');
+    const std::string binary("12\0" "34", 5);
+    for (const std::string& code : {std::string("abc"), std::string("12a4"), std::string("-1"), std::string("12 34"),
+                                    std::string("\xEF\xBC\x91\xEF\xBC\x92"), binary, tooLong, std::string(100000, '1')}) {
+        EXPECT_THROW(Panel().GetComponentInParent<Lockscreen>(true)->SetPasscode(code), engine::ArgumentError)
+            << code.size() << " characters";
+        console.Submit(".Passcode \"" + code + "\"");
+    }
+    EXPECT_EQ(Panel().Passcode.value, KeycodePanel::DEFAULT_PASSCODE) << "nothing changed";
+    EXPECT_TRUE(log->Contains("The passcode must be typed on the keypad's keys (1 2 3 4 5 6 7 8 9 0)",
+                              engine::LogLevel::Error));
+    EXPECT_TRUE(log->Contains("The passcode can have at most 16 characters", engine::LogLevel::Error));
+    for (const engine::LogEntry& entry : log->Entries()) EXPECT_EQ(entry.message.find("12a4"), std::string::npos);
+
+    const std::string longest(KeycodePanel::MAX_PASSCODE_LENGTH, '9');
+    console.Submit(".Passcode " + longest);
+    EXPECT_EQ(Panel().Passcode.value, longest) << "the longest code the keypad can type is taken";
+    engine::FrameTask<int> unlocked = Open();
+    TypeOnKeypad(longest);
+    Tap("Dialog/Panel/Keypad/Enter");
+    RunSeconds(1.0);
+    EXPECT_TRUE(unlocked.IsCompleted()) << "and it unlocks";
+}
+
 TEST_F(LockScreenTest, TheConsoleReadsAndSetsTheTexts) {
     (void)console.Execute(".TitleText \"Closed for cleaning\"");
     (void)console.Execute(".MessageText \"Back at two o'clock.\"");
