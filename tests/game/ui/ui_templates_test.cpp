@@ -135,6 +135,26 @@ protected:
         EXPECT_GE(target.Size().y, kSmallestTarget) << what;
     }
     void WaitForFade() { RunFrames(20); }
+
+    // A dialog reads as one layer over the game: a dim backdrop over the whole
+    // screen behind an opaque panel, so the bars and the feed do not show
+    // through the text.
+    static void ExpectNothingShowsThrough(const SceneObject& root) {
+        const RectTransform& backdrop = Rect(root, "Dialog/Backdrop");
+        const RectTransform& panel = Rect(root, "Dialog/Panel");
+        EXPECT_LT(backdrop.GetSiblingIndex(), panel.GetSiblingIndex()) << "the backdrop is drawn first";
+        ExpectInside(Screen(), ScreenRect(backdrop), "the backdrop covers the screen");
+        const auto* dim = backdrop.GetSceneObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(dim, nullptr);
+        EXPECT_GE(dim->GetColor().a, 0.6f);
+        const auto* face = panel.GetSceneObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->GetColor().a, 1.0f);
+        ASSERT_NE(face->GetSprite(), nullptr);
+        const engine::Texture& texture = *face->GetSprite()->SourceTexture;
+        const std::size_t middle = (static_cast<std::size_t>(texture.Height() / 2) * texture.Width() + texture.Width() / 2) * 4;
+        EXPECT_EQ(texture.Pixels().at(middle + 3), 255) << "the panel's picture is opaque";
+    }
 };
 
 struct DialogCase {
@@ -187,6 +207,7 @@ TEST_P(UiDialogTemplates, OpenLayOutInsideTheScreenAndAnswerATap) {
     const RectTransform& panel = Rect(root, "Dialog/Panel");
     ExpectInside(ScreenRect(panel), Screen(), "the panel", kScreenMargin);
     ExpectReadableInside(panel);
+    ExpectNothingShowsThrough(root);
     ASSERT_NE(dialog->TitleText.Get(), nullptr);
     EXPECT_EQ(dialog->TitleText->Text, c.shownTitle);
     for (const auto& button : dialog->spawnedButtons) {
