@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/long_press.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -34,6 +35,7 @@ void RegisterUiTypes() {
     types.Register<Label>(ns);
     types.Register<Selectable>(ns);
     types.Register<Button>(ns);
+    types.Register<LongPress>(ns);
     types.Register<InputField>(ns);
     types.Register<LayoutElement>(ns);
     types.Register<LayoutGroup>(ns);
