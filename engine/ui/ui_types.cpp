@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/content_fitter.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/fit_inside_parent.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -18,6 +19,7 @@
 #include "engine/ui/long_press.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/responsive_placement.hpp"
 #include "engine/ui/selectable.hpp"
 
 namespace engine::ui {
@@ -44,6 +46,8 @@ void RegisterUiTypes() {
     types.Register<VerticalLayoutGroup>(ns);
     types.Register<ContentFitter>(ns);
     types.Register<AspectRatioFitter>(ns);
+    types.Register<FitInsideParent>(ns);
+    types.Register<ResponsivePlacement>(ns);
     types.Register<EventSystem>(ns);
 }
 
