@@ -23,6 +23,7 @@
 #include "game/ui/decision_handler.hpp"
 #include "game/ui/popup_dialog.hpp"
 #include "game/ui/post_encounter_window.hpp"
+#include "game/ui/register_screen_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/ui/ui_sprites.hpp"
 #include "interface_fixture.hpp"
@@ -47,6 +48,7 @@ engine::AssetLibrary& Content() {
         veltrane::RegisterFoundationTypes();
         project::RegisterRulesTypes();
         project::RegisterUiTypes();
+        project::RegisterScreenTypes();
         auto* loaded = new engine::AssetLibrary(); // shared by every test of this file, for the whole run
         const auto report = loaded->LoadDirectory(CORALIND_CONTENT_DIR);
         for (const std::string& error : report.errors) std::fprintf(stderr, "content: %s\n", error.c_str());
