@@ -21,7 +21,8 @@ void FitInsideParent::Describe(TypeBuilder<FitInsideParent>& t) {
 }
 
 void FitInsideParent::OnEnable() {
-    RectTransform* rect = RectOf(GetSceneObject());
+    rect_ = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     if (!rect) return;
     if (ownWidth_ < 0.0f) ownWidth_ = rect->Size().x;
     fittedParent_ = glm::vec2(-1.0f);
@@ -29,7 +30,7 @@ void FitInsideParent::OnEnable() {
 }
 
 void FitInsideParent::OnDisable() {
-    RectTransform* rect = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     if (!rect) return;
     scale_ = 1.0f;
     rect->SetLocalScale({1.0f, 1.0f, rect->LocalScale().z});
@@ -38,7 +39,7 @@ void FitInsideParent::OnDisable() {
 }
 
 void FitInsideParent::OnLateUpdate() {
-    RectTransform* rect = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     const RectTransform* parent = rect ? rect->ParentRect() : nullptr;
     if (!parent) return;
     if (parent->Size() == fittedParent_ && rect->Size() == fittedSize_) return;
@@ -46,7 +47,7 @@ void FitInsideParent::OnLateUpdate() {
 }
 
 void FitInsideParent::Arrange(Axis axis) {
-    RectTransform* rect = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     const RectTransform* parent = rect ? rect->ParentRect() : nullptr;
     if (!parent) return;
     if (axis == Axis::Horizontal) {

@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/rect.hpp"
 
@@ -54,7 +55,8 @@ private:
     void Narrow(RectTransform& rect, const RectTransform& parent);
     void Shrink(RectTransform& rect, const RectTransform& parent);
 
-    float ownWidth_ = -1.0f; // the width it had when first enabled
+    Ref<RectTransform> rect_; // its own, found when enabled
+    float ownWidth_ = -1.0f;  // the width it had when first enabled
     glm::vec2 fittedParent_{-1.0f};
     glm::vec2 fittedSize_{-1.0f};
     float scale_ = 1.0f;

@@ -46,7 +46,8 @@ void ResponsivePlacement::Describe(TypeBuilder<ResponsivePlacement>& t) {
 }
 
 void ResponsivePlacement::OnEnable() {
-    RectTransform* rect = RectOf(GetSceneObject());
+    rect_ = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     if (!rect) return;
     if (!ownKnown_) {
         own_ = RectPlacement::Of(*rect);
@@ -56,7 +57,7 @@ void ResponsivePlacement::OnEnable() {
 }
 
 void ResponsivePlacement::OnLateUpdate() {
-    RectTransform* rect = RectOf(GetSceneObject());
+    RectTransform* rect = rect_.Get();
     const RectTransform* parent = rect ? rect->ParentRect() : nullptr;
     if (parent && parent->Size() != placedFor_) Place(*rect, parent->Size());
 }

@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine::ui {
 
@@ -76,6 +77,7 @@ public:
 private:
     void Place(RectTransform& rect, glm::vec2 parentSize);
 
+    Ref<RectTransform> rect_; // its own, found when enabled
     RectPlacement own_;
     bool ownKnown_ = false;
     glm::vec2 placedFor_{-1.0f};
