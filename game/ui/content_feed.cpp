@@ -86,7 +86,7 @@ ContentFeed::MessageObject ContentFeed::PrintMessage(const std::string& message)
     entry.SetName("DialogEntry " + message);
     const engine::ui::RectTransform* column = engine::ui::RectOf(GetSceneObject());
     const glm::vec2 room = column ? column->Size() : EntryTemplateSize();
-    (void)entry.ShowMessage(message, room.x, room.y);
+    entry.ShowMessage(message, room.x, room.y);
     AnimateEntry(entry, true);
     MessageObjects.emplace_back(line, &entry);
 
