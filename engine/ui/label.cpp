@@ -106,6 +106,15 @@ float Label::PreferredSize(Axis axis) const {
     return Measure(preferredHeight_, axis, Wrap ? width : kUnbounded);
 }
 
+glm::vec2 Label::MeasureAt(float width) const {
+    UiSystem* system = UiSystem::Of(*this);
+    if (!system) return glm::vec2(0.0f);
+    const float scale = PixelScale();
+    const TextSize size =
+        system->TextLayouter().Measure(Text, system->Fonts(), SettingsFor(MakeKey(width * scale, kUnbounded)));
+    return {size.width / scale, size.height / scale};
+}
+
 const TextLayoutResult& Label::LaidOut() {
     UiSystem* system = UiSystem::Of(*this);
     const RectTransform* rect = GetRectTransform();

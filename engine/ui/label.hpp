@@ -84,6 +84,10 @@ public:
     [[nodiscard]] int BoundaryNearest(float localX);
 
     [[nodiscard]] float PreferredSize(Axis axis) const override;
+    // The size the text takes wrapped to `width` units (infinity: one line
+    // per paragraph): its widest line and its lines' height, in units, at
+    // FontSize (whatever AutoSize would pick). Zero without a UiSystem.
+    [[nodiscard]] glm::vec2 MeasureAt(float width) const;
 
     static void Describe(TypeBuilder<Label>& t);
 

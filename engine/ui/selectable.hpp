@@ -14,7 +14,9 @@
 // state's colour (times ColorMultiplier) over FadeDuration seconds of
 // unscaled time. The state is re-evaluated every frame after the updates,
 // so flags and canvas groups may be changed directly; ApplyVisualState
-// shows it at once.
+// shows it at once. An inactive control hears no selection changes, so it
+// forgets its selection when switched off and reads it afresh from the event
+// system when switched on again.
 #pragma once
 
 #include <array>

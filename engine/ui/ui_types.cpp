@@ -9,14 +9,17 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/content_fitter.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/fit_inside_parent.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/long_press.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/responsive_placement.hpp"
 #include "engine/ui/selectable.hpp"
 
 namespace engine::ui {
@@ -34,6 +37,7 @@ void RegisterUiTypes() {
     types.Register<Label>(ns);
     types.Register<Selectable>(ns);
     types.Register<Button>(ns);
+    types.Register<LongPress>(ns);
     types.Register<InputField>(ns);
     types.Register<LayoutElement>(ns);
     types.Register<LayoutGroup>(ns);
@@ -42,6 +46,8 @@ void RegisterUiTypes() {
     types.Register<VerticalLayoutGroup>(ns);
     types.Register<ContentFitter>(ns);
     types.Register<AspectRatioFitter>(ns);
+    types.Register<FitInsideParent>(ns);
+    types.Register<ResponsivePlacement>(ns);
     types.Register<EventSystem>(ns);
 }
 

@@ -3,6 +3,8 @@
 //   cutscene, summary dialog, chat) or (event: intro, effects, event dialog)
 //   -> outro -> hunger -> fact dialog -> cutscene clean-up and bars -> return
 //   swim -> death -> caps -> 3 s.
+// The chat gets a creature's draw message when it is drawn, and an event's
+// (with its effects) once the event's dialog has closed.
 // The steps from the branch to the fact dialog are protected: whatever ends
 // them, the cutscene is cleaned up and the bars updated before a failure or
 // a cancellation travels on.
@@ -84,7 +86,9 @@ engine::FrameTask<void> GameLoop::PlayTurnAsync(engine::CancellationToken token)
     if (GameState->DeckCount() == 0) throw engine::InvalidOperationError("No cards left");
     Turn turn;
     turn.card = GameState->PickCard();
-    ChatMessageEvent.Invoke(turn.card->DrawChatMessageFormatted());
+    // An event's draw message opens its own dialog; the feed gets it once
+    // that has closed, so the two never show the same words side by side.
+    if (!dynamic_cast<const cards::Event*>(turn.card)) ChatMessageEvent.Invoke(turn.card->DrawChatMessageFormatted());
 
     // 2. Cutscene set-up.
     if (const engine::SceneObject* cutsceneTemplate = turn.card->CutsceneManager.Get()) {
@@ -276,6 +280,7 @@ engine::FrameTask<void> GameLoop::PlayEventAsync(Turn& turn, const cards::Event&
         (void)co_await popup->DisplayDialogAsync(name, eventCard.DrawChatMessageFormatted() + additional, 10s, false, setup,
                                                  token, "!Next");
     }
+    ChatMessageEvent.Invoke(eventCard.DrawChatMessageFormatted() + OnOneLine(additional));
 }
 
 void GameLoop::CleanUpCutscene(Turn& turn) {

@@ -17,7 +17,10 @@ void CanvasScalerEnhanced::Describe(engine::TypeBuilder<CanvasScalerEnhanced>& t
 }
 
 void CanvasScalerEnhanced::DescribeCommands(engine::console::CommandSetBuilder<CanvasScalerEnhanced>& c) {
+    // Every window has a canvas of its own: a command reaches them all, so
+    // that the whole interface scales together.
     c.Prefix("CanvasScaler")
+        .DefaultTarget(engine::console::TargetMode::AllIncludingInactive)
         .Property("ScaleFactor", &CanvasScalerEnhanced::GetScaleFactor, &CanvasScalerEnhanced::SetScaleFactor)
         .Description("Multiplies the interface's automatic scale")
         .Field("OverrideDpi", &CanvasScalerEnhanced::OverrideDpi)

@@ -14,10 +14,13 @@
 // half on any screen. The engine reports a single screen, so a canvas on
 // another display scales to that screen too.
 //
-// Console (prefix "CanvasScaler", the first active scaler):
-// "CanvasScaler.ScaleFactor", "CanvasScaler.OverrideDpi",
-// "CanvasScaler.OverrideDpiValue". The two override settings are kept for
-// staff scripts that set them; they do not change the scale.
+// Console (prefix "CanvasScaler"): "CanvasScaler.ScaleFactor",
+// "CanvasScaler.OverrideDpi", "CanvasScaler.OverrideDpiValue". Every window
+// of the exhibit is a canvas with a scaler of its own, so a setting goes to
+// every scaler in the open scenes, inactive ones included, and reading one
+// reads the first. The two override settings are kept for staff scripts that
+// set them; they do not change the scale. The windows' layouts keep
+// everything on the screen at any scale (engine/ui/fit_inside_parent.hpp).
 #pragma once
 
 #include <limits>

@@ -71,7 +71,7 @@ void ContentFeed::OnCreate() {
         rect.SetSizeDelta({rect.SizeDelta().x, 0.0f});
         rect.SetLocalScale({0.0f, 1.0f, 1.0f});
     });
-    ContentFeedEntryPool.OnRetrieve.AddListener([this](auto&, ContentFeedEntry& entry) { AnimateEntry(entry, true); });
+    // An entry opens once PrintMessage has given it its message (and so its size).
     ContentFeedEntryPool.OnReturn.AddListener([this](auto&, ContentFeedEntry& entry) { AnimateEntry(entry, false); });
     ContentFeedEntryPool.Preload();
 }
@@ -84,17 +84,35 @@ ContentFeed::MessageObject ContentFeed::PrintMessage(const std::string& message)
     }
     ContentFeedEntry& entry = ContentFeedEntryPool.Retrieve();
     entry.SetName("DialogEntry " + message);
-    if (engine::ui::Label* text = entry.EntryText.Get()) text->Text = message;
+    const engine::ui::RectTransform* column = engine::ui::RectOf(GetSceneObject());
+    const glm::vec2 room = column ? column->Size() : EntryTemplateSize();
+    entry.ShowMessage(message, room.x, room.y);
+    AnimateEntry(entry, true);
     MessageObjects.emplace_back(line, &entry);
 
     const std::size_t limit = MessageLimit > 0 ? static_cast<std::size_t>(MessageLimit) : 0;
-    while (MessageObjects.size() > limit) {
+    // The oldest go while there are too many, or while the messages on show
+    // would not fit the column once open (the newest always stays).
+    while (MessageObjects.size() > limit || (MessageObjects.size() > 1 && column && OpenHeight() > room.y)) {
         const auto [oldLine, oldEntry] = MessageObjects.front();
         MessageObjects.pop_front();
         if (engine::ui::RectTransform* l = oldLine.Get()) DialogLinePool.Return(*l);
         if (ContentFeedEntry* e = oldEntry.Get()) ContentFeedEntryPool.Return(*e);
     }
     return {line, &entry};
+}
+
+float ContentFeed::OpenHeight() const {
+    float height = 0.0f;
+    for (const auto& [line, entry] : MessageObjects) {
+        if (line.Get()) height += LineTemplateHeight();
+        if (const ContentFeedEntry* e = entry.Get()) height += OpenHeightOf(*e);
+    }
+    return height;
+}
+
+float ContentFeed::OpenHeightOf(const ContentFeedEntry& entry) const {
+    return entry.FittedHeight() >= 0.0f ? entry.FittedHeight() : EntryTemplateSize().y;
 }
 
 void ContentFeed::Clear() {
@@ -122,7 +140,7 @@ void ContentFeed::AnimateEntry(ContentFeedEntry& entry, bool show) {
     engine::ui::RectTransform& rect = entry.Rect();
     // Not completed: an entry closing during its opening collapses from where it stands.
     engine::tween::TweenManager::CurrentOrThrow().KillByTarget(rect);
-    const float height = EntryTemplateHeight();
+    const float height = OpenHeightOf(entry);
     if (show) rect.SetAsLastSibling();
     ZeroDepth(rect);
     auto relayout = [r = engine::Ref<engine::ui::RectTransform>(&rect)] {
@@ -149,10 +167,10 @@ float ContentFeed::LineTemplateHeight() const {
     return line ? line->Size().y : 0.0f;
 }
 
-float ContentFeed::EntryTemplateHeight() const {
+glm::vec2 ContentFeed::EntryTemplateSize() const {
     const ContentFeedEntry* entry = ContentFeedEntryPool.Template.Get();
     const engine::ui::RectTransform* rect = entry ? engine::ui::RectOf(entry->GetSceneObject()) : nullptr;
-    return rect ? rect->Size().y : 0.0f;
+    return rect ? rect->Size() : glm::vec2(0.0f);
 }
 
 void ContentFeed::Describe(engine::TypeBuilder<ContentFeed>& t) {

@@ -5,11 +5,14 @@
 // Each message becomes an entry (ContentFeedEntry), with a separator line
 // before it when another message is on show; both are retrieved from pools
 // and grow open at the bottom of the feed's layout (height with YAxisTween,
-// width with XAxisTween). At most MessageLimit messages stay on show: the
-// oldest are returned to their pools and collapse; each becomes available
-// again only when its closing animation has finished, so a closing object is
-// never handed out. Lines and entries are made only while the pools grow to
-// their working size, never per message after that.
+// width with XAxisTween). An entry opens to the height its message needs
+// at the feed's width (the entry's template height when it has no box to
+// fit), laid out once, so its words do not move while it animates. At most
+// MessageLimit messages stay on show, and no more than fit the feed's height
+// once open: the oldest are returned to their pools and collapse; each
+// becomes available again only when its closing animation has finished, so
+// a closing object is never handed out. Lines and entries are made only
+// while the pools grow to their working size, never per message after that.
 //
 // The pools' templates, parents and preload amounts are scene data; the
 // parent is the feed's vertical layout. Missing presets become linear
@@ -22,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -71,7 +76,10 @@ private:
     void AnimateLine(engine::ui::RectTransform& line, bool show);
     void AnimateEntry(ContentFeedEntry& entry, bool show);
     [[nodiscard]] float LineTemplateHeight() const;
-    [[nodiscard]] float EntryTemplateHeight() const;
+    [[nodiscard]] glm::vec2 EntryTemplateSize() const;
+    // The height the messages on show take once open, and one entry's share.
+    [[nodiscard]] float OpenHeight() const;
+    [[nodiscard]] float OpenHeightOf(const ContentFeedEntry& entry) const;
 
     std::unique_ptr<veltrane::extensions::tween::TweenerSettings> defaultYAxis_;
     std::unique_ptr<veltrane::extensions::tween::TweenerSettings> defaultXAxis_;

@@ -1,7 +1,9 @@
 #include "game/ui/content_feed_entry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/assets/texture.hpp"
@@ -34,6 +36,23 @@ float ContentFeedEntry::NormalizedYPosition(float anchoredY, float parentHeight)
     return std::isnan(t) ? 0.0f : t;
 }
 
+float ContentFeedEntry::ShowMessage(const std::string& message, float width, float maxHeight) {
+    engine::ui::Label* text = EntryText.Get();
+    if (text) text->Text = message;
+    engine::ui::RectTransform* box = Box.Get();
+    engine::ui::RectTransform* textRect = text ? text->GetRectTransform() : nullptr;
+    if (!box || !textRect) return fittedHeight_ = -1.0f;
+    // The label is stretched over the box: what the box has more is padding.
+    const glm::vec2 padding = box->Size() - textRect->Size();
+    const glm::vec2 words = text->MeasureAt(std::max(0.0f, width - padding.x));
+    // A unit to spare, so that laying the words out again at exactly their
+    // own width cannot break a line differently.
+    const glm::vec2 size = glm::min(words + padding + glm::vec2(1.0f), glm::vec2(width, maxHeight));
+    box->SetSizeKeepingAnchors(engine::ui::Axis::Horizontal, std::max(0.0f, size.x));
+    box->SetSizeKeepingAnchors(engine::ui::Axis::Vertical, std::max(0.0f, size.y));
+    return fittedHeight_ = box->Size().y;
+}
+
 void ContentFeedEntry::OnUpdate() {
     engine::ui::RectTransform& rect = Rect();
     engine::ui::RectTransform* parent = rect.ParentRect();
@@ -41,6 +60,10 @@ void ContentFeedEntry::OnUpdate() {
     const glm::vec2 parentSize = parent->Size();
     const float t = NormalizedYPosition(rect.AnchoredPosition().y, parentSize.y);
     rect.SetSizeKeepingAnchors(engine::ui::Axis::Horizontal, WidthOverNormalizedYPosition.Evaluate(t) * parentSize.x);
+    if (engine::ui::RectTransform* box = Box.Get(); box && fittedHeight_ > 0.0f) {
+        const float grown = std::clamp(rect.Size().y / fittedHeight_, 0.0f, 1.0f);
+        if (box->LocalScale().y != grown) box->SetLocalScale({1.0f, grown, 1.0f});
+    }
     if (engine::ui::CanvasGroup* group = OpacityGroup.Get()) group->Alpha = AlphaOverNormalizedYPosition.Evaluate(t);
     if (engine::ui::Graphic* border = BorderGraphic.Get()) border->SetColor(BorderColourNormalizedYPosition.Evaluate(t));
 }
@@ -68,6 +91,7 @@ void ContentFeedEntry::Configure(const ContentFeedEntryConfig& config) {
 
 void ContentFeedEntry::Describe(engine::TypeBuilder<ContentFeedEntry>& t) {
     t.Field("EntryText", &ContentFeedEntry::EntryText)
+        .Field("Box", &ContentFeedEntry::Box)
         .Field("IconRectParent", &ContentFeedEntry::IconRectParent)
         .Field("IconImage", &ContentFeedEntry::IconImage)
         .Field("Inset1Graphic", &ContentFeedEntry::Inset1Graphic)

@@ -140,4 +140,29 @@ TEST_F(ButtonTest, PressingSelectsAndTheTintFadesOnUnscaledTime) {
     EXPECT_EQ(events->CurrentSelected(), nullptr);
 }
 
+// A button that was hidden while the selection moved on must not come back
+// looking selected: it could not hear the move while it was inactive.
+TEST_F(ButtonTest, AButtonShownAgainShowsTheSelectionAsItIsNow) {
+    int clicks = 0;
+    Button& button = MakeButton("Eat", {0, 0}, &clicks);
+    Button& other = MakeButton("Next", {0, 300}, &clicks);
+    button.Colors.SelectedColor = engine::Color(1.0f, 0.5f, 0.3f, 1.0f);
+    auto& image = *button.GetSceneObject().GetComponent<Image>();
+    Tap(CenterOf(button));
+    ASSERT_TRUE(button.IsSelected());
+
+    button.GetSceneObject().SetActive(false);
+    other.Select();
+    button.GetSceneObject().SetActive(true);
+    EXPECT_FALSE(button.IsSelected());
+    EXPECT_EQ(button.CurrentState(), ControlState::Normal);
+    EXPECT_EQ(image.CrossFadeColorNow(), button.Colors.NormalColor) << "shown at once in its normal colour";
+
+    // Still the selection while hidden: it shows so when it comes back.
+    other.GetSceneObject().SetActive(false);
+    other.GetSceneObject().SetActive(true);
+    EXPECT_TRUE(other.IsSelected());
+    EXPECT_EQ(other.CurrentState(), ControlState::Selected);
+}
+
 } // namespace

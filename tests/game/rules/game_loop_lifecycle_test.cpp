@@ -251,8 +251,9 @@ TEST_F(ConsoleCommandsTest, EnqueueCardTakesAFragmentInAnyCaseAndTheCardIsDrawnN
     console.Execute(".EnqueueCard kelp");
     EXPECT_TRUE(log->Contains("No card found with name kelp"));
     EXPECT_EQ(State().DeckCount(), deck + 1);
-    ASSERT_TRUE(RunUntil([&] { return !chat.empty(); }));
-    EXPECT_EQ(chat.front(), "The Storm Surge comes");
+    Answer(Dialog("PopupWindow"));
+    ASSERT_FALSE(chat.empty());
+    EXPECT_EQ(chat.front(), "The Storm Surge comes ");
 }
 
 TEST_F(ConsoleCommandsTest, HealthLossPerTurnReadsAndWritesFiniteNumbersOnly) {

@@ -23,6 +23,7 @@ TEST_F(TurnTest, AnEventAppliesHealthPopulationAndAbundanceInThatOrder) {
     const int deckBefore = State().DeckCount();
 
     ASSERT_TRUE(RunUntil([&] { return Dialog("PopupWindow").IsOpen(); }));
+    EXPECT_TRUE(chat.empty()) << "the dialog shows the draw message; the feed does not repeat it beside it";
     EXPECT_FLOAT_EQ(State().Health, 8);
     EXPECT_FLOAT_EQ(State().Population, 11) << "capped only at the end of the turn";
     Answer(Dialog("PopupWindow"));
@@ -36,7 +37,11 @@ TEST_F(TurnTest, AnEventAppliesHealthPopulationAndAbundanceInThatOrder) {
     ASSERT_EQ(State().Discard.size(), 1u);
     EXPECT_EQ(State().Discard[0], &prey) << "the prey card left the deck";
     EXPECT_EQ(State().DeckCount(), deckBefore - 1) << "the event went back in, one prey went out";
-    EXPECT_EQ(chat.front(), "The Storm comes") << "an event's chat line is its draw message alone";
+    ASSERT_FALSE(chat.empty());
+    EXPECT_EQ(chat.front(),
+              "The Storm comes <color=#FF0000> Health -2</color><color=#00FF00> Population +1</color>"
+              "<color=#FF0000> Abundance of prey -1</color>")
+        << "once the dialog has closed, with the effects on one line";
 
     Answer(Dialog("ScholarWindow"));
     ASSERT_TRUE(RunUntil([&] { return loop->TurnsPlayed() == 1; }));

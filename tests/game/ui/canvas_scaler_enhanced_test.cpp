@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/console/console.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_fixture.hpp"
 #include "game/ui/canvas_scaler_enhanced.hpp"
 #include "game/ui/register_screen_types.hpp"
@@ -101,6 +103,37 @@ TEST_F(CanvasScalerEnhancedTest, TheConsolesScaleFactorEnlargesTheInterfaceInBot
     (void)console.Execute("CanvasScaler.OverrideDpiValue 300");
     EXPECT_TRUE(scaler->OverrideDpi);
     EXPECT_EQ(scaler->OverrideDpiValue, 300.0f);
+}
+
+// Each window of the exhibit is a canvas of its own: the console's scale
+// reaches every one, hidden ones included, not only the first.
+TEST_F(CanvasScalerEnhancedTest, TheConsolesScaleFactorReachesEveryWindow) {
+    engine::console::Console console;
+    project::RegisterScreenCommands(console);
+    std::vector<engine::ui::Canvas*> windows{canvas};
+    for (const char* name : {"Feed", "Dialog"}) {
+        SceneObject& root = engine.Scenes().ActiveScene().CreateRoot(name);
+        root.ReplaceTransform<RectTransform>();
+        windows.push_back(root.AddComponent<engine::ui::Canvas>());
+        root.AddComponent<CanvasScalerEnhanced>();
+    }
+    for (engine::ui::Canvas* window : windows) {
+        auto* each = window->GetComponent<CanvasScalerEnhanced>();
+        each->Mode = ScaleMode::ScaleWithScreenSize;
+        each->ReferenceResolution = {1920.0f, 1080.0f};
+        each->MatchWeight = 0.5f;
+    }
+    windows.back()->GetSceneObject().SetActive(false);
+    ScaleOn({1920, 1080, 96.0f});
+
+    (void)console.Execute("CanvasScaler.ScaleFactor 1.5");
+    windows.back()->GetSceneObject().SetActive(true);
+    RunFrames();
+    for (engine::ui::Canvas* window : windows) {
+        SCOPED_TRACE(window->GetSceneObject().GetName());
+        EXPECT_FLOAT_EQ(window->ScaleFactor(), 1.5f);
+    }
+    EXPECT_EQ(console.Execute("CanvasScaler.ScaleFactor"), "[0] 1.5\n[1] 1.5\n[2] 1.5") << "read from each";
 }
 
 } // namespace

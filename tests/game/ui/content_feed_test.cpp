@@ -31,7 +31,7 @@ protected:
     ContentFeed& MakeFeed(int preload) {
         auto root = std::make_unique<SceneObject>("Feed");
         auto& rect = root->ReplaceTransform<RectTransform>();
-        rect.SetSizeDelta({440, 900});
+        rect.SetSizeDelta({440, 1400}); // ten messages fit: the limit, not the height, closes them here
         auto* layout = root->AddComponent<engine::ui::VerticalLayoutGroup>();
         layout->SizeChildWidths = false;
         layout->SizeChildHeights = false;
@@ -95,7 +95,7 @@ TEST_F(ContentFeedTest, TheFirstMessageHasNoLineTheNextAddLineAndEntryAtTheBotto
     EXPECT_FLOAT_EQ(second->Rect().LocalScale().x, 1.0f);
     EXPECT_LT(second->Rect().WorldCorners()[0].y, first->Rect().WorldCorners()[0].y) << "the new one below";
     EXPECT_NEAR(second->Rect().WorldCorners()[0].y, feed.GetComponent<engine::ui::VerticalLayoutGroup>()
-                                                        ->GetTransform().TransformPoint(glm::vec3(0, -450, 0)).y, 0.5f)
+                                                        ->GetTransform().TransformPoint(glm::vec3(0, -700, 0)).y, 0.5f)
         << "at the bottom of the feed";
 }
 

@@ -207,6 +207,40 @@ TEST_F(DecisionHandlerTest, ADefaultWithoutAButtonFailsAndHidesEverything) {
     EXPECT_EQ(PanelAlpha(), 0.0f);
 }
 
+// The panel is put away between questions, so its buttons miss the moves
+// of the selection meanwhile; they must still open in their normal colour.
+TEST_F(DecisionHandlerTest, EveryButtonOpensInItsNormalColourHoweverTheLastQuestionsWereAnswered) {
+    const engine::Color coral(1.0f, 0.48f, 0.35f, 1.0f);
+    for (const auto& [decision, entry] : handler->Buttons) entry.Button->Colors.SelectedColor = coral;
+    engine::ui::Button& next = AddButton(Canvas(), "Next", {300, 120}, {0, 400}); // the summary's default button
+    project::GameState state(kSeed);
+    auto answer = [&](DecisionType pressed, bool summaryBetween) {
+        auto task = handler->AskDecisionAsync(15s, {});
+        RunSeconds(1.0);
+        Tap(ButtonRect(pressed));
+        RunUntilDone(task);
+        handler->HideButtons({}, false);
+        RunSeconds(2.0);
+        ASSERT_FALSE(panel->ActiveSelf()) << "put away after the answer";
+        if (summaryBetween) next.Select();
+    };
+    answer(DecisionType::Eat, true);
+    answer(DecisionType::Scare, true);
+    answer(DecisionType::Flee, false); // nothing else took the selection this time
+
+    auto task = handler->AskDecisionAsync(15s, {});
+    RunSeconds(1.0);
+    for (const auto& [decision, entry] : handler->Buttons) {
+        SCOPED_TRACE(engine::EnumName(decision));
+        EXPECT_EQ(entry.Button->CurrentState(), engine::ui::ControlState::Normal);
+        EXPECT_EQ(entry.Button->TargetGraphic->CrossFadeColorNow(), entry.Button->Colors.NormalColor);
+    }
+    Tap(ButtonRect(DecisionType::Hide));
+    EXPECT_EQ(handler->Buttons.At(DecisionType::Hide).Button->CurrentState(), engine::ui::ControlState::Selected)
+        << "the chosen one shows it";
+    RunUntilDone(task);
+}
+
 TEST(DecisionHandlerPivot, MovesThePivotWithoutMovingTheRectangle) {
     engine::SceneObject object("Button");
     auto& rect = object.ReplaceTransform<engine::ui::RectTransform>();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,73 @@ TEST_F(LockScreenTest, TheConsoleReadsAndSetsTheTexts) {
     EXPECT_EQ(Find("Dialog/Panel/Message").GetComponent<engine::ui::Label>()->Text, "Back at two o'clock.");
     EXPECT_THROW((void)console.Execute(".Passcode"), engine::console::CommandArgumentError) << "it cannot be read";
 }
+
+// Staff texts of any length stay inside their boxes: they shrink, then wrap,
+// and only text that cannot fit even at the smallest size is cut with "…".
+struct StaffTexts {
+    const char* name;
+    std::string title;
+    std::string message;
+    bool fitsWhole;
+};
+
+void PrintTo(const StaffTexts& c, std::ostream* out) { *out << c.name; }
+
+class LockScreenTexts : public LockScreenTest, public ::testing::WithParamInterface<StaffTexts> {
+protected:
+    static engine::ui::Rect ScreenRect(const engine::ui::RectTransform& rect) {
+        const auto corners = rect.WorldCorners();
+        return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    }
+    static bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+};
+
+TEST_P(LockScreenTexts, FitInsideTheirBoxes) {
+    const StaffTexts& c = GetParam();
+    Lockscreen& lockscreen = *lockRoot->GetComponent<Lockscreen>();
+    lockscreen.SetTitleText(c.title);
+    lockscreen.SetMessageText(c.message);
+    const engine::FrameTask<int> shown = Open();
+
+    const engine::ui::RectTransform& code = *engine::ui::RectOf(Find("Dialog/Panel/Code"));
+    std::vector<engine::ui::Rect> boxes{ScreenRect(code)};
+    for (engine::ui::Label* label : {lockscreen.Title.Get(), lockscreen.Message.Get()}) {
+        SCOPED_TRACE(label->GetSceneObject().GetName());
+        const engine::TextLayoutResult& laid = label->LaidOut();
+        const float scale = label->PixelScale();
+        EXPECT_LE(laid.height, label->GetRectTransform()->Size().y * scale + 0.5f) << "runs out of its box";
+        EXPECT_LE(laid.width, label->GetRectTransform()->Size().x * scale + 0.5f);
+        EXPECT_GE(laid.fontSize / scale, label->MinFontSize - 0.5f) << "still readable";
+        EXPECT_EQ(laid.truncated, !c.fitsWhole);
+        const engine::ui::Rect box = ScreenRect(*label->GetRectTransform());
+        for (const engine::ui::Rect& other : boxes) EXPECT_FALSE(Overlap(box, other)) << "boxes overlap";
+        boxes.push_back(box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Staff, LockScreenTexts,
+    ::testing::Values(
+        StaffTexts{"Short", "Back soon!", "The reef is having a little rest.", true},
+        StaffTexts{"NineteenCharacterTitle", "Closed for cleaning",
+                   "The tank is being cleaned this morning. The octopus is fine and will be back after lunch. "
+                   "Please ask at the front desk if you have any questions.",
+                   true},
+        StaffTexts{"LongerStill", "Closed for maintenance today",
+                   "We are sorry: this exhibit is closed while our team looks after the reef tank. The octopus "
+                   "and its neighbours are doing well. Please come back tomorrow, or ask a member of staff about "
+                   "our daily talks in the main hall.",
+                   true},
+        StaffTexts{"FarTooLong", std::string(30, 'W') + " " + std::string(30, 'W'),
+                   [] {
+                       std::string text;
+                       for (int i = 0; i < 60; ++i) text += "The reef is closed today. ";
+                       return text;
+                   }(),
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LockScreenTest, TheEditingCallsLeaveAnEmptyFieldAlone) {
     const engine::FrameTask<int> shown = Open();

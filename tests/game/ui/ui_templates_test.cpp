@@ -3,11 +3,13 @@
 // operation on a 1920 x 1080 screen, lays out inside the screen with
 // readable text and big enough buttons, and answers a tap.
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "game/ui/decision_handler.hpp"
 #include "game/ui/popup_dialog.hpp"
 #include "game/ui/post_encounter_window.hpp"
+#include "game/ui/register_screen_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/ui/ui_sprites.hpp"
 #include "interface_fixture.hpp"
@@ -47,6 +50,7 @@ engine::AssetLibrary& Content() {
         veltrane::RegisterFoundationTypes();
         project::RegisterRulesTypes();
         project::RegisterUiTypes();
+        project::RegisterScreenTypes();
         auto* loaded = new engine::AssetLibrary(); // shared by every test of this file, for the whole run
         const auto report = loaded->LoadDirectory(CORALIND_CONTENT_DIR);
         for (const std::string& error : report.errors) std::fprintf(stderr, "content: %s\n", error.c_str());
@@ -135,6 +139,26 @@ protected:
         EXPECT_GE(target.Size().y, kSmallestTarget) << what;
     }
     void WaitForFade() { RunFrames(20); }
+
+    // A dialog reads as one layer over the game: a dim backdrop over the whole
+    // screen behind an opaque panel, so the bars and the feed do not show
+    // through the text.
+    static void ExpectNothingShowsThrough(const SceneObject& root) {
+        const RectTransform& backdrop = Rect(root, "Dialog/Backdrop");
+        const RectTransform& panel = Rect(root, "Dialog/Panel");
+        EXPECT_LT(backdrop.GetSiblingIndex(), panel.GetSiblingIndex()) << "the backdrop is drawn first";
+        ExpectInside(Screen(), ScreenRect(backdrop), "the backdrop covers the screen");
+        const auto* dim = backdrop.GetSceneObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(dim, nullptr);
+        EXPECT_GE(dim->GetColor().a, 0.6f);
+        const auto* face = panel.GetSceneObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->GetColor().a, 1.0f);
+        ASSERT_NE(face->GetSprite(), nullptr);
+        const engine::Texture& texture = *face->GetSprite()->SourceTexture;
+        const std::size_t middle = (static_cast<std::size_t>(texture.Height() / 2) * texture.Width() + texture.Width() / 2) * 4;
+        EXPECT_EQ(texture.Pixels().at(middle + 3), 255) << "the panel's picture is opaque";
+    }
 };
 
 struct DialogCase {
@@ -187,6 +211,7 @@ TEST_P(UiDialogTemplates, OpenLayOutInsideTheScreenAndAnswerATap) {
     const RectTransform& panel = Rect(root, "Dialog/Panel");
     ExpectInside(ScreenRect(panel), Screen(), "the panel", kScreenMargin);
     ExpectReadableInside(panel);
+    ExpectNothingShowsThrough(root);
     ASSERT_NE(dialog->TitleText.Get(), nullptr);
     EXPECT_EQ(dialog->TitleText->Text, c.shownTitle);
     for (const auto& button : dialog->spawnedButtons) {
@@ -238,7 +263,7 @@ TEST_F(UiTemplateTest, TheDecisionPanelAsksWithFourBigButtonsAndACountdown) {
     project::GameState state(7);
     auto task = handler->AskDecisionAsync(15s, {});
     RunSeconds(5.0);
-    auto* fill = root.Find("Panel/Countdown/Fill")->GetComponent<engine::ui::Image>();
+    auto* fill = root.Find("Panel/Area/Controls/Countdown/Fill")->GetComponent<engine::ui::Image>();
     EXPECT_LT(fill->FillAmount, 0.75f) << "a third of the time has gone";
     EXPECT_GT(fill->FillAmount, 0.6f);
     for (const auto& [decision, entry] : handler->Buttons) {
@@ -248,7 +273,7 @@ TEST_F(UiTemplateTest, TheDecisionPanelAsksWithFourBigButtonsAndACountdown) {
         ExpectInside(ScreenRect(face), Screen(), what, 80.0f);
         ExpectReadableInside(face);
     }
-    ExpectInside(ScreenRect(Rect(root, "Panel/Prompt")), Screen(), "the question", kScreenMargin);
+    ExpectInside(ScreenRect(Rect(root, "Panel/Area/Controls/Prompt")), Screen(), "the question", kScreenMargin);
 
     Tap(Rect(handler->Buttons.At(project::DecisionType::Scare).Button->GetSceneObject(), "Face"));
     RunUntilDone(task);
@@ -281,6 +306,71 @@ TEST_F(UiTemplateTest, TheFeedKeepsItsMessagesReadableAtTheSideOfTheScreen) {
     EXPECT_FLOAT_EQ(newest->OpacityGroup->Alpha, 1.0f);
     EXPECT_LT(feed->MessageObjects.front().second->OpacityGroup->Alpha, newest->OpacityGroup->Alpha)
         << "older messages fade as they rise";
+}
+
+// What a visitor sees of one message while it opens: the same words on the
+// same lines from the first frame to the last, never cut short, in a box no
+// wider than they need.
+TEST_F(UiTemplateTest, AFeedMessageKeepsItsLinesWhileItOpensInABoxThatFitsIt) {
+    SceneObject& root = Place("content_feed");
+    auto* feed = root.GetComponentInChildren<project::ui::ContentFeed>();
+    ASSERT_NE(feed, nullptr);
+    const float column = Rect(root, "Feed").Size().x;
+    struct Message {
+        std::string text;
+        bool wraps;
+    };
+    const Message messages[] = {
+        {"A Velvet Swimming Crab glares at you with bright red eyes and lifts its claws.", true},
+        {"<color=#FF6B6B>-1 Health due to hunger</color>", false},
+        {"Chased by the Velvet Swimming Crab! <color=#FF6B6B> Health -4</color>", true},
+        {"<color=#7BE495>Health +3</color>", false},
+    };
+    for (const Message& message : messages) {
+        SCOPED_TRACE(message.text);
+        project::ui::ContentFeedEntry* entry = feed->PrintMessage(message.text).second;
+        auto lines = [entry] {
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+            for (const engine::TextLine& line : entry->EntryText->LaidOut().lines) out.emplace_back(line.firstQuad, line.quadCount);
+            return out;
+        };
+        RunFrames();
+        const auto first = lines();
+        const glm::vec2 box = entry->Box->Size();
+        EXPECT_FALSE(entry->EntryText->LaidOut().truncated) << "no \"...\" while it opens";
+        EXPECT_EQ(first.size() > 1, message.wraps);
+        for (int frame = 0; frame < 40; ++frame) {
+            RunFrames();
+            ASSERT_EQ(lines(), first) << "the words moved on frame " << frame;
+            ASSERT_FALSE(entry->EntryText->LaidOut().truncated);
+            ASSERT_EQ(entry->Box->Size(), box);
+        }
+        EXPECT_FLOAT_EQ(entry->Rect().Size().y, box.y) << "open to the height of its box";
+        const float words = entry->EntryText->LaidOut().width / entry->EntryText->PixelScale();
+        EXPECT_LE(box.x, column);
+        EXPECT_LE(box.x, words + 40.0f + 2.0f) << "no wider than the words and the padding";
+        if (!message.wraps) {
+            EXPECT_LT(box.x, 0.8f * column);
+        }
+    }
+}
+
+TEST_F(UiTemplateTest, TheFeedClosesOldMessagesBeforeTheyRunOutOfItsColumn) {
+    SceneObject& root = Place("content_feed");
+    auto* feed = root.GetComponentInChildren<project::ui::ContentFeed>();
+    const std::string longest = "A Ghost Net, a lost fishing net, snags on the reef. Another octopus is caught in its mesh "
+                                "and cannot get free, so one fewer octopus is left to take your place. You scrape your "
+                                "skin slipping past.";
+    for (int i = 0; i < 8; ++i) {
+        feed->PrintMessage(longest);
+        RunSeconds(1.0);
+    }
+    EXPECT_LT(feed->MessageObjects.size(), static_cast<std::size_t>(feed->MessageLimit)) << "fewer long ones fit";
+    const engine::ui::Rect column = ScreenRect(Rect(root, "Feed"));
+    for (const auto& [line, entry] : feed->MessageObjects) {
+        ExpectInside(ScreenRect(entry->Rect()), column, entry->GetName());
+        ExpectReadableInside(entry->Rect());
+    }
 }
 
 } // namespace
