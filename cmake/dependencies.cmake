@@ -17,3 +17,5 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The TUIO receiver of touch frames decodes its OSC messages with liblo.
+pkg_check_modules(LIBLO REQUIRED IMPORTED_TARGET liblo)

@@ -14,6 +14,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   liblo-dev
+  # TUIO senders for the touch-frame tests and for trying a frame by hand
+  python3-liblo liblo-tools
   # peers measured by the benchmarks only
   libtweeny-dev libasio-dev
   # windowed tests: a virtual display and a software OpenGL driver
