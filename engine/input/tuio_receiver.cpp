@@ -171,16 +171,20 @@ void TuioReceiver::Run() {
     SenderAllowList allowed;
     std::chrono::milliseconds releaseAfter{0};
     std::uint64_t seenVersion = ~std::uint64_t{0};
-    while (!stop_.load()) {
+    const auto refreshSettings = [&] {
         if (const std::uint64_t version = settingsVersion_.load(); version != seenVersion) {
             const std::lock_guard lock(settingsMutex_);
             allowed = allowedSenders_;
             releaseAfter = releaseAfter_;
             seenVersion = version;
         }
+    };
+    while (!stop_.load()) {
+        refreshSettings();
         pollfd waits[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
         const int ready = ::poll(waits, 2, PollTimeoutMilliseconds(std::chrono::steady_clock::now(), releaseAfter));
         if (ready < 0 && errno != EINTR) break; // only closed descriptors fail a wait like this
+        refreshSettings(); // a change made during the wait holds for what woke it
         if (ready > 0 && (waits[1].revents & POLLIN)) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
