@@ -25,6 +25,7 @@
 #include "foundation/foundation_types.hpp"
 #include "game/game_types.hpp"
 #include "game/platform/autoplayer.hpp"
+#include "game/platform/runtime_platform.hpp"
 #include "game/rules/game_loop.hpp"
 
 namespace project {
@@ -65,6 +66,8 @@ void RegisterAllTypes() {
 
 Exhibit::Exhibit(ExhibitOptions options) {
     RegisterAllTypes();
+    // What PlatformConfig components match: the exhibit's own player, or a development run.
+    SetCurrentRuntimePlatform(options.exhibitMode ? RuntimePlatform::LinuxPlayer : RuntimePlatform::LinuxEditor);
 
     bool headless = options.headless;
     engine::EngineOptions engineOptions;
