@@ -143,13 +143,18 @@ void TuioReceiver::SetReleaseAfter(std::chrono::milliseconds releaseAfter) {
 }
 
 void TuioReceiver::TakeChanges(std::vector<TuioTouchChange>& out) {
+    // Most frames bring nothing: they need not contend with the thread for the lock.
+    if (!changesWaiting_.load(std::memory_order_acquire)) return;
     const std::lock_guard lock(shareMutex_);
     out.insert(out.end(), shared_.begin(), shared_.end());
     shared_.clear();
+    changesWaiting_.store(false, std::memory_order_relaxed);
 }
 
 void TuioReceiver::TakeSenderEvents(std::vector<TuioSenderEvent>& out) {
+    if (!eventsWaiting_.load(std::memory_order_acquire)) return;
     const std::lock_guard lock(shareMutex_);
+    eventsWaiting_.store(false, std::memory_order_relaxed);
     for (TuioSenderEvent& e : sharedEvents_) out.push_back(std::move(e));
     sharedEvents_.clear();
 }
@@ -208,6 +213,8 @@ void TuioReceiver::Run() {
                     continue;
                 }
                 Receive(std::span<const std::byte>(buffer.data(), static_cast<std::size_t>(n)), *address);
+                // Handed over at once, not after the next read finds the socket empty.
+                if (!gathered_.empty()) Publish();
             }
         }
         ReleaseSilentSenders(std::chrono::steady_clock::now(), releaseAfter);
@@ -316,6 +323,8 @@ void TuioReceiver::Publish() {
         }
         for (TuioSenderEvent& e : gatheredEvents_) sharedEvents_.push_back(std::move(e));
         if (sharedEvents_.size() > kMaxPendingChanges) sharedEvents_.erase(sharedEvents_.begin());
+        if (!shared_.empty()) changesWaiting_.store(true, std::memory_order_release);
+        if (!sharedEvents_.empty()) eventsWaiting_.store(true, std::memory_order_release);
     }
     if (overflow) counters_.overflow.fetch_add(overflow, std::memory_order_relaxed);
     gathered_.clear();

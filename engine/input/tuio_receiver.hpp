@@ -164,6 +164,8 @@ private:
     // Handed over to the main thread.
     mutable std::mutex shareMutex_;
     std::vector<TuioTouchChange> shared_;
+    std::atomic<bool> changesWaiting_{false}; // shared_ holds changes
+    std::atomic<bool> eventsWaiting_{false};  // sharedEvents_ holds events
     std::vector<TuioSenderEvent> sharedEvents_;
     TuioIncidents incidents_;
 
