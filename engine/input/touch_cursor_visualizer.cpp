@@ -39,7 +39,7 @@ void TouchCursorVisualizer::Draw(OverlayCanvas& canvas) {
     const float half = std::max(Size, 0.0f) * scale * 0.5f;
 
     const Sprite* sprite = Cursor.Get();
-    const Texture* texture = sprite ? sprite->SourceTexture.Get() : nullptr;
+    Texture* texture = sprite ? sprite->SourceTexture.Get() : nullptr;
     glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f); // left, bottom, right, top
     if (texture && texture->Width() > 0 && texture->Height() > 0) {
         const glm::vec4 r = sprite->PixelRect();
@@ -56,7 +56,7 @@ void TouchCursorVisualizer::Draw(OverlayCanvas& canvas) {
         vertices_.push_back({{c.x + half, c.y + half}, {uv.z, uv.w}, Tint});
         vertices_.push_back({{c.x + half, c.y - half}, {uv.z, uv.y}, Tint});
     }
-    if (!vertices_.empty()) canvas.DrawQuads(vertices_, texture ? TextureRef(const_cast<Texture*>(texture)) : TextureRef());
+    if (!vertices_.empty()) canvas.DrawQuads(vertices_, TextureRef(texture));
 }
 
 } // namespace engine

@@ -24,6 +24,11 @@ SharedSettings& Settings() {
     return settings;
 }
 
+// "1 touch", "3 touches".
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
 std::chrono::milliseconds ReleaseAfter(double seconds) {
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
 }
@@ -82,11 +87,11 @@ std::string TuioInput::Status() const {
     }
     const TuioReceiverStats s = receiver_->Stats();
     return fmt::format(
-        "Listening on UDP port {}: {} senders, {} touches down. {} packets read, {} from senders not allowed, {} malformed, "
-        "{} late frames, {} restarts, {} senders went silent. Senders allowed: {}. Touches are released after {} s of "
-        "silence.",
-        receiver_->Port(), receiver_->SenderCount(), feed_.TouchCount(), s.packets, s.foreignPackets, s.malformedPackets,
-        s.lateFrames, s.restarts, s.silentSenders, AllowedSenders(), ReleaseTimeout());
+        "Listening on UDP port {}: {}, {} down. Packets read: {}; from senders not allowed: {}; malformed: {}. Late "
+        "frames: {}; restarts: {}; senders gone silent: {}. Senders allowed: {}. Touches are let go after {} s of silence.",
+        receiver_->Port(), Counted(receiver_->SenderCount(), "sender", "senders"),
+        Counted(feed_.TouchCount(), "touch", "touches"), s.packets, s.foreignPackets, s.malformedPackets, s.lateFrames,
+        s.restarts, s.silentSenders, AllowedSenders(), ReleaseTimeout());
 }
 
 void TuioInput::OnEnable() {
@@ -179,9 +184,10 @@ void TuioInput::ReportSenderEvents() {
     receiver_->TakeSenderEvents(senderEvents_);
     for (const TuioSenderEvent& e : senderEvents_) {
         if (e.kind == TuioSenderEvent::Kind::WentSilent)
-            Log::Warning(fmt::format("[TuioInput] {} stopped sending; {} touches released", e.sender, e.touches), this);
+            Log::Warning(fmt::format("[TuioInput] {} stopped sending; {} let go", e.sender, Counted(e.touches, "touch", "touches")),
+                         this);
         else
-            Log::Info(fmt::format("[TuioInput] {} restarted; {} touches released", e.sender, e.touches), this);
+            Log::Info(fmt::format("[TuioInput] {} restarted; {} let go", e.sender, Counted(e.touches, "touch", "touches")), this);
     }
 }
 

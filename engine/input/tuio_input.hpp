@@ -34,8 +34,8 @@
 //   warning  "Dropped {n} TUIO packets: {f} from senders not allowed (last {address}),
 //            {m} malformed (last from {address}: {problem})", at once for the
 //            first and then at most every kDropReportSeconds
-//   warning  "{sender} stopped sending; {n} touches released" after its silence
-//   info     "{sender} restarted; {n} touches released"
+//   warning  "{sender} stopped sending; {n} touches let go" after its silence
+//   info     "{sender} restarted; {n} touches let go"
 #pragma once
 
 #include <chrono>

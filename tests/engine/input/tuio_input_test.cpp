@@ -120,7 +120,7 @@ TEST_F(TuioInputTest, ASilentSenderIsLoggedAndItsTouchReleased) {
     engine.RunFrame();
     ASSERT_EQ(tuio_test::RunSender(*input->ListeningPort(), {"--vanish", "tap", "0.5", "0.5"}), 0);
     ASSERT_TRUE(RunUntilEvent(InputEventType::PointerCancel));
-    EXPECT_TRUE(log->Contains("[TuioInput] 127.0.0.1 (tuio_send@localhost) stopped sending; 1 touches released",
+    EXPECT_TRUE(log->Contains("[TuioInput] 127.0.0.1 (tuio_send@localhost) stopped sending; 1 touch let go",
                               engine::LogLevel::Warning));
     EXPECT_THROW(TuioInput::SetReleaseTimeout(0.0), engine::ArgumentOutOfRangeError);
     EXPECT_THROW(TuioInput::SetReleaseTimeout(std::numeric_limits<double>::quiet_NaN()), engine::ArgumentOutOfRangeError);

@@ -93,7 +93,7 @@ TEST_F(TouchFrameTest, ATapFromTheTouchFrameMakesTheDecisionAndASilentFrameHolds
         << "released once the frame has been silent";
     exhibit->Run(5);
     EXPECT_FALSE(Tried("Scare")) << "a cancelled touch is no press";
-    EXPECT_TRUE(log->Contains("stopped sending; 1 touches released", engine::LogLevel::Warning));
+    EXPECT_TRUE(log->Contains("stopped sending; 1 touch let go", engine::LogLevel::Warning));
 
     // A visitor taps Eat.
     const auto [eat, eatPoint] = ButtonOf(DecisionType::Eat);
