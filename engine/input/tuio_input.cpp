@@ -19,7 +19,7 @@ struct SharedSettings {
     std::uint64_t version = 1;
 };
 
-SharedSettings& Settings() {
+SharedSettings& TuioSettings() {
     static SharedSettings settings;
     return settings;
 }
@@ -51,22 +51,22 @@ void TuioInput::SetTuioPort(int port) {
     openFailure_.clear();
 }
 
-std::string TuioInput::AllowedSenders() { return Settings().allowedSenders.Text(); }
+std::string TuioInput::AllowedSenders() { return TuioSettings().allowedSenders.Text(); }
 
 void TuioInput::SetAllowedSenders(std::string_view networks) {
-    SharedSettings& s = Settings();
+    SharedSettings& s = TuioSettings();
     s.allowedSenders = SenderAllowList::Parse(networks);
     ++s.version;
 }
 
-double TuioInput::ReleaseTimeout() { return Settings().releaseTimeout; }
+double TuioInput::ReleaseTimeout() { return TuioSettings().releaseTimeout; }
 
 void TuioInput::SetReleaseTimeout(double seconds) {
     if (!(seconds >= kMinReleaseTimeout && seconds <= kMaxReleaseTimeout))
         throw ArgumentOutOfRangeError("seconds", fmt::format("{}", seconds),
                                       fmt::format("A touch frame's silence is {} to {} seconds.", kMinReleaseTimeout,
                                                   kMaxReleaseTimeout));
-    SharedSettings& s = Settings();
+    SharedSettings& s = TuioSettings();
     s.releaseTimeout = seconds;
     ++s.version;
 }
@@ -119,8 +119,8 @@ bool TuioInput::ShouldListen() const {
 void TuioInput::Open(SteadyClock::time_point now) {
     TuioReceiverDef def = DefaultTuioReceiverDef();
     def.port = TuioPort;
-    def.allowedSenders = Settings().allowedSenders;
-    def.releaseAfter = ReleaseAfter(Settings().releaseTimeout);
+    def.allowedSenders = TuioSettings().allowedSenders;
+    def.releaseAfter = ReleaseAfter(TuioSettings().releaseTimeout);
     try {
         receiver_ = std::make_unique<TuioReceiver>(std::move(def));
     } catch (const Error& e) {
@@ -133,7 +133,7 @@ void TuioInput::Open(SteadyClock::time_point now) {
     }
     if (!openFailure_.empty()) openFailure_.clear();
     retryAt_.reset();
-    settingsSeen_ = Settings().version;
+    settingsSeen_ = TuioSettings().version;
     reported_ = {};
     Log::Info(fmt::format("[TuioInput] Listening for TUIO touches on UDP port {} from {}", receiver_->Port(),
                           AllowedSenders()),
@@ -149,7 +149,7 @@ void TuioInput::Close() {
 }
 
 void TuioInput::ApplySettings() {
-    const SharedSettings& s = Settings();
+    const SharedSettings& s = TuioSettings();
     if (settingsSeen_ == s.version) return;
     settingsSeen_ = s.version;
     receiver_->SetAllowedSenders(s.allowedSenders);
