@@ -63,7 +63,7 @@ struct BareServer {
     [[nodiscard]] int Port() const { return lo_server_thread_get_port(thread); }
 
     static int Handle(const char*, const char* types, lo_arg** argv, int argc, lo_message, void* self) {
-        if (argc >= 1 && types[0] == LO_STRING && std::string_view(&argv[0]->s) == "fseq") {
+        if (argc >= 1 && types[0] == LO_STRING && std::string_view(reinterpret_cast<const char*>(argv[0])) == "fseq") {
             auto* server = static_cast<BareServer*>(self);
             server->arrived.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
             server->frames.fetch_add(1, std::memory_order_release);

@@ -26,17 +26,31 @@ std::uint32_t BigEndian32(const std::byte* p) noexcept {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
+// liblo's argument pointers are only 4-byte aligned inside the message while
+// its lo_arg union asks for 8: every value is copied out byte-wise instead of
+// being read through the union.
+template <class T>
+T ArgumentBytes(const lo_arg* arg) noexcept {
+    T value;
+    std::memcpy(&value, static_cast<const void*>(arg), sizeof value);
+    return value;
+}
+
+const char* StringArgument(const lo_arg* arg) noexcept { return reinterpret_cast<const char*>(arg); }
+
 std::optional<std::int32_t> IntegerArgument(char type, const lo_arg* arg) noexcept {
-    if (type == LO_INT32) return arg->i;
-    if (type == LO_INT64 && arg->h >= std::numeric_limits<std::int32_t>::min() &&
-        arg->h <= std::numeric_limits<std::int32_t>::max())
-        return static_cast<std::int32_t>(arg->h);
+    if (type == LO_INT32) return ArgumentBytes<std::int32_t>(arg);
+    if (type == LO_INT64) {
+        const auto wide = ArgumentBytes<std::int64_t>(arg);
+        if (wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max())
+            return static_cast<std::int32_t>(wide);
+    }
     return std::nullopt;
 }
 
 std::optional<float> FloatArgument(char type, const lo_arg* arg) noexcept {
-    if (type == LO_FLOAT) return arg->f;
-    if (type == LO_DOUBLE) return static_cast<float>(arg->d);
+    if (type == LO_FLOAT) return ArgumentBytes<float>(arg);
+    if (type == LO_DOUBLE) return static_cast<float>(ArgumentBytes<double>(arg));
     return std::nullopt;
 }
 
@@ -83,13 +97,13 @@ private:
         const int argc = lo_message_get_argc(message.get());
         lo_arg** argv = lo_message_get_argv(message.get());
         if (argc < 1 || types[0] != LO_STRING) return "a /tuio/2Dcur message does not begin with its command";
-        const std::string_view command(&argv[0]->s);
+        const std::string_view command(StringArgument(argv[0]));
         if (command == "alive") return Alive(types, argc, argv);
         if (command == "set") return Set(types, argc, argv);
         if (command == "fseq") return Fseq(types, argc, argv);
         if (command == "source") {
             if (argc < 2 || types[1] != LO_STRING) return "a 'source' message has no name";
-            out_.source = &argv[1]->s;
+            out_.source = StringArgument(argv[1]);
             return {};
         }
         ++out_.ignoredMessages; // a command of a later revision of the profile
