@@ -25,3 +25,5 @@ find_package(glslang CONFIG REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 # Regular expressions typed by people: linear-time matching, bounded memory.
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
+# The TUIO receiver of touch frames decodes its OSC messages with liblo.
+pkg_check_modules(LIBLO REQUIRED IMPORTED_TARGET liblo)

@@ -3,6 +3,7 @@
 #include "foundation/assets/register_asset_types.hpp"
 #include "foundation/async/scene_loader.hpp"
 #include "foundation/console/console_registration.hpp"
+#include "foundation/framegraph/register_framegraph_types.hpp"
 #include "foundation/materials/register_material_types.hpp"
 #include "foundation/pools/register_pool_types.hpp"
 #include "foundation/smoothing/register_smoothing_types.hpp"
@@ -18,6 +19,7 @@ void RegisterFoundationTypes() {
     RegisterSceneLoaderTypes();
     RegisterSmoothingTypes();
     RegisterMaterialTypes();
+    RegisterFrameGraphTypes();
 }
 
 } // namespace veltrane

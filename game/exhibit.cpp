@@ -26,6 +26,7 @@
 #include "game/game_types.hpp"
 #include "game/platform/autoplayer.hpp"
 #include "game/rules/card_set_check.hpp"
+#include "game/platform/runtime_platform.hpp"
 #include "game/rules/game_loop.hpp"
 
 namespace project {
@@ -66,6 +67,8 @@ void RegisterAllTypes() {
 
 Exhibit::Exhibit(ExhibitOptions options) {
     RegisterAllTypes();
+    // What PlatformConfig components match: the exhibit's own player, or a development run.
+    SetCurrentRuntimePlatform(options.exhibitMode ? RuntimePlatform::LinuxPlayer : RuntimePlatform::LinuxEditor);
 
     bool headless = options.headless;
     engine::EngineOptions engineOptions;

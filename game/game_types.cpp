@@ -1,7 +1,7 @@
 #include "game/game_types.hpp"
 
 #include "engine/core/type_registry.hpp"
-#include "game/platform/autoplayer.hpp"
+#include "game/platform/register_platform_types.hpp"
 #include "game/presentation/register_presentation_types.hpp"
 #include "game/rules/register_game_loop_types.hpp"
 #include "game/rules/register_rules_types.hpp"
@@ -16,12 +16,13 @@ void RegisterGameTypes() {
     RegisterScreenTypes();
     RegisterPresentationTypes();
     RegisterGameLoopTypes();
-    engine::TypeRegistry::Instance().Register<Autoplayer>("project");
+    RegisterPlatformTypes();
 }
 
 void RegisterGameCommands(engine::console::Console& console) {
     RegisterScreenCommands(console);
     RegisterGameLoopCommands(console);
+    RegisterPlatformCommands(console);
 }
 
 } // namespace project

@@ -18,6 +18,8 @@ packages=(
   libsqlite3-dev
   # regular expressions typed at the console: linear time, bounded memory
   libre2-dev
+  # TUIO senders for the touch-frame tests and for trying a frame by hand
+  python3-liblo liblo-tools
   # peers measured by the benchmarks only
   libtweeny-dev libasio-dev
   # windowed tests: a virtual display and a software OpenGL driver

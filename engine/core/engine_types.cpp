@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset.hpp"
 #include "engine/console/console_window.hpp"
+#include "engine/input/input_types.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_types.hpp"
 #include "engine/assets/texture.hpp"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
 
     ui::RegisterUiTypes();
     RegisterRenderTypes();
+    RegisterInputTypes();
     console::RegisterConsoleTypes();
 }
 

@@ -119,4 +119,11 @@ public:
     using Error::Error;
 };
 
+// A socket that cannot be opened, bound or read; the message names the
+// address or port and the system's reason.
+class NetworkError : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace engine

@@ -54,6 +54,7 @@ InputQueue::InputQueue() {
     pending_.reserve(64);
     current_.reserve(64);
     active_.reserve(10);
+    claimedFingers_.reserve(10);
 }
 
 void InputQueue::Push(const InputEvent& event) { pending_.push_back(event); }
@@ -62,6 +63,17 @@ void InputQueue::BeginFrame() {
     current_.swap(pending_);
     pending_.clear();
     for (const InputEvent& e : current_) Apply(e);
+}
+
+int InputQueue::ClaimFingerId() {
+    const int id = LowestFreeFingerId(claimedFingers_);
+    claimedFingers_.push_back(id);
+    return id;
+}
+
+void InputQueue::ReleaseFingerId(int id) noexcept {
+    if (const auto it = std::find(claimedFingers_.begin(), claimedFingers_.end(), id); it != claimedFingers_.end())
+        claimedFingers_.erase(it);
 }
 
 bool InputQueue::IsKeyDown(Key key) const noexcept {

@@ -8,7 +8,9 @@
 //     compared with a projected point without flipping.
 //   - A pointer is the mouse (pointerId == kMousePointerId) or one finger.
 //     A finger gets the lowest free id from 0 when it touches down and keeps
-//     it until it lifts, so ids stay small and can index arrays.
+//     it until it lifts, so ids stay small and can index arrays. Every
+//     source of fingers (the window, a TUIO touch frame) claims its ids from
+//     the queue it feeds (ClaimFingerId), so two sources never share one.
 //   - Every PointerDown is followed, sooner or later, by a PointerUp or a
 //     PointerCancel with the same id (cancel: the window lost the pointer,
 //     for example when it lost focus mid-touch).
@@ -130,8 +132,14 @@ public:
     [[nodiscard]] bool IsKeyDown(Key key) const noexcept;
 
     // Forgets every event and all state (pointers, keys): for a window that
-    // lost focus, or a test that starts over.
+    // lost focus, or a test that starts over. Claimed finger ids stay with
+    // the sources that claimed them.
     void Reset();
+
+    // The lowest finger id no source holds, now held until released.
+    [[nodiscard]] int ClaimFingerId();
+    // Gives an id back; one not held is ignored.
+    void ReleaseFingerId(int id) noexcept;
 
 private:
     void Apply(const InputEvent& event);
@@ -142,6 +150,7 @@ private:
     glm::vec2 mousePosition_{0.0f};
     std::uint8_t mouseButtons_ = 0; // bit per MouseButton held
     std::array<bool, 128> keysDown_{};
+    std::vector<int> claimedFingers_;
 };
 
 // The next free finger id: the lowest id from 0 not held by a finger now.

@@ -73,6 +73,11 @@ void Material::SetVector(ShaderPropertyId id, const glm::vec4& value) {
     values_.sheet.SetVector(id, value);
 }
 
+void Material::SetVectorArray(ShaderPropertyId id, std::span<const glm::vec4> values) {
+    CheckWrite(id, ShaderValueKind::VectorArray);
+    values_.sheet.SetVectorArray(id, values);
+}
+
 void Material::SetMatrix(ShaderPropertyId id, const glm::mat4& value) {
     CheckWrite(id, ShaderValueKind::Matrix);
     values_.sheet.SetMatrix(id, value);

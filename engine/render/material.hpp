@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,10 @@ public:
     void SetColor(ShaderPropertyId id, const Color& value) { SetVector(id, ToVector(value)); }
     void SetMatrix(ShaderPropertyId id, const glm::mat4& value);
     void SetTexture(ShaderPropertyId id, const TextureRef& value);
+    // A uniform array of vec4 (a shader reads values[i / 4][i % 4] to hold
+    // four floats in each, within the smallest uniform limits). Writing the
+    // same length again reuses the storage.
+    void SetVectorArray(ShaderPropertyId id, std::span<const glm::vec4> values);
     void SetFloat(std::string_view name, float value) { SetFloat(ShaderPropertyToId(name), value); }
     void SetInt(std::string_view name, std::int32_t value) { SetInt(ShaderPropertyToId(name), value); }
     void SetVector(std::string_view name, const glm::vec4& value) { SetVector(ShaderPropertyToId(name), value); }

@@ -155,7 +155,6 @@ private:
     int targetFrameRate_ = -1;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     std::unordered_map<SDL_FingerID, int> fingers_; // the platform's finger -> our small id
-    std::vector<int> heldIds_;
     bool mouseDown_ = false;
     glm::vec2 lastMouse_{0.0f};
     std::unordered_map<int, glm::vec2> lastFinger_;
@@ -304,9 +303,8 @@ void SdlWindowBackend::Translate(const SDL_Event& e) {
         InputEventType type = InputEventType::PointerMove;
         int id = 0;
         if (e.type == SDL_FINGERDOWN) {
-            id = LowestFreeFingerId(heldIds_);
+            id = input_.ClaimFingerId();
             fingers_[e.tfinger.fingerId] = id;
-            heldIds_.push_back(id);
             type = InputEventType::PointerDown;
         } else {
             const auto it = fingers_.find(e.tfinger.fingerId);
@@ -315,7 +313,7 @@ void SdlWindowBackend::Translate(const SDL_Event& e) {
             if (e.type == SDL_FINGERUP) {
                 type = InputEventType::PointerUp;
                 fingers_.erase(it);
-                std::erase(heldIds_, id);
+                input_.ReleaseFingerId(id);
             }
         }
         InputEvent event = InputEvent::Pointer(type, id, p, PointerKind::Touch);
@@ -351,9 +349,9 @@ void SdlWindowBackend::CancelPointers(double time) {
         InputEvent event = InputEvent::Pointer(InputEventType::PointerCancel, id, lastFinger_[id], PointerKind::Touch);
         event.time = time;
         input_.Push(event);
+        input_.ReleaseFingerId(id);
     }
     fingers_.clear();
-    heldIds_.clear();
     lastFinger_.clear();
     if (mouseDown_) {
         InputEvent event = InputEvent::Pointer(InputEventType::PointerCancel, kMousePointerId, lastMouse_, PointerKind::Mouse);
