@@ -57,34 +57,42 @@ public:
 
     ListenerId AddListener(std::function<void(Args...)> listener) {
         const ListenerId id = nextId_++;
-        listeners_.push_back({id, std::move(listener)});
+        listeners_.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(listener))});
         return id;
     }
-    // Removes one run-time listener; unknown ids are ignored.
+    // Removes one run-time listener; unknown ids are ignored. Safe from inside
+    // a listener, the removed one included: a running listener stays alive
+    // until it returns.
     void RemoveListener(ListenerId id) {
         for (auto& l : listeners_)
-            if (l.id == id) l.fn = nullptr;
-        if (invoking_ == 0) std::erase_if(listeners_, [](const Runtime& l) { return !l.fn; });
+            if (l.id == id) l.fn.reset();
+        EraseRemoved();
     }
     void RemoveAllListeners() {
-        for (auto& l : listeners_) l.fn = nullptr;
-        if (invoking_ == 0) listeners_.clear();
+        for (auto& l : listeners_) l.fn.reset();
+        EraseRemoved();
     }
 
-    // Listeners added during Invoke are called from the next Invoke on.
+    // Listeners added during Invoke are called from the next Invoke on;
+    // listeners removed during Invoke are not called from then on.
     void Invoke(Args... args) const {
         void* argv[sizeof...(Args) + 1] = {const_cast<void*>(static_cast<const void*>(&args))...};
         for (const StoredCall& call : stored_) detail::InvokeStored(call, argv);
         ++invoking_;
         const std::size_t count = listeners_.size();
         try {
-            for (std::size_t i = 0; i < count; ++i)
-                if (listeners_[i].fn) listeners_[i].fn(args...);
+            for (std::size_t i = 0; i < count; ++i) {
+                // A copy of the handle: a listener that adds or removes
+                // listeners cannot move or destroy the one that is running.
+                if (const std::shared_ptr<std::function<void(Args...)>> fn = listeners_[i].fn) (*fn)(args...);
+            }
         } catch (...) {
             --invoking_;
+            EraseRemoved();
             throw;
         }
         --invoking_;
+        EraseRemoved();
     }
 
     [[nodiscard]] std::size_t StoredCount() const noexcept { return stored_.size(); }
@@ -107,10 +115,15 @@ private:
     template <class V, class E> friend struct FieldTraits;
     struct Runtime {
         ListenerId id;
-        std::function<void(Args...)> fn;
+        std::shared_ptr<std::function<void(Args...)>> fn; // null once removed
     };
+    // Removed entries go once no Invoke is walking the list.
+    void EraseRemoved() const {
+        if (invoking_ == 0) std::erase_if(listeners_, [](const Runtime& l) { return !l.fn; });
+    }
+
     std::vector<StoredCall> stored_;
-    std::vector<Runtime> listeners_;
+    mutable std::vector<Runtime> listeners_;
     ListenerId nextId_ = 1;
     mutable int invoking_ = 0;
 };
