@@ -139,8 +139,11 @@ TEST(CommandLineProcessArguments, FromArgv) {
     EXPECT_EQ(args.Arguments().front(), "/usr/bin/coralind");
 }
 
-// In a child process, so the process-wide reader of this test program stays untouched.
+// In a child process, so the process-wide reader of this test program stays
+// untouched; a freshly started one ("threadsafe"), because a forked copy of a
+// program whose other tests have already read the reader would see it read.
 TEST(CommandLineProcessArguments, ProcessReaderIsSetOnceFromMain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto child = [] {
         CommandLineArguments& process = CommandLineArguments::Process();
         if (&process != &CommandLineArguments::Process()) std::exit(1);
@@ -159,6 +162,7 @@ TEST(CommandLineProcessArguments, ProcessReaderIsSetOnceFromMain) {
 }
 
 TEST(CommandLineProcessArguments, ReadingBeforeMainSetsThemIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto child = [] {
         (void)CommandLineArguments::Process().IsArgumentPresent("-x");
         const char* argv[] = {"coralind"};
