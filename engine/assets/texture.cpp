@@ -20,6 +20,7 @@ void Texture::LoadFromFile(const std::string& path) {
     height_ = h;
     pixels_.clear();
     decoded_ = false;
+    fromFile_ = true;
     ++version_;
 }
 
@@ -31,7 +32,14 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     height_ = height;
     pixels_ = std::move(rgba);
     decoded_ = true;
+    fromFile_ = false;
     ++version_;
+}
+
+void Texture::ReleasePixels() const noexcept {
+    if (!fromFile_ || !decoded_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    decoded_ = false;
 }
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {

@@ -33,6 +33,12 @@ public:
     // Decodes the file the first time; an unreadable file gives a magenta
     // picture of the same size and one error in the log.
     [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const;
+    // Whether the pixels are in memory (decoded or set).
+    [[nodiscard]] bool HasPixels() const noexcept { return decoded_; }
+    // Frees the decoded pixels of a picture read from its file, once the
+    // renderer holds its own copy: the next Pixels() decodes the file again.
+    // Pixels given with SetPixels have nothing to be read back from and stay.
+    void ReleasePixels() const noexcept;
     // Changes whenever the pixels change.
     [[nodiscard]] std::uint64_t Version() const noexcept { return version_; }
 
@@ -42,6 +48,7 @@ private:
     int height_ = 0;
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = false;
+    bool fromFile_ = false; // the pixels are the file's, not SetPixels'
     std::uint64_t version_ = 1;
 };
 

@@ -19,6 +19,12 @@ struct GraphicsApiInfo {
     std::string vendor = "None";          // GL_VENDOR
     std::string shadingLanguage;          // GL_SHADING_LANGUAGE_VERSION
     bool timerQueries = false;            // GPU frame times can be measured
+    // The most samples a multisampled screen buffer can have (1: none).
+    // Headless nothing is drawn, so nothing is refused.
+    int maxSamples = 8;
+    // The widest or tallest texture or render target the GPU makes, in
+    // pixels; 0 headless, where there is no such limit.
+    int maxTextureSize = 0;
 };
 
 } // namespace engine
