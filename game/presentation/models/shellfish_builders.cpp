@@ -74,7 +74,8 @@ void BuildQueenScallop(MeshBuilder& mesh, const ModelSettings& s, float time) {
         return [=](float u, float v) {
             const float a = glm::radians(-72.0f + 144.0f * u); // round the fan, 0 straight ahead
             const float reach = kRadius * 1.75f * v * (0.92f + 0.08f * std::cos(a * 2.0f));
-            const float rib = 0.006f * std::cos(a * 19.0f) * std::sqrt(v);
+            // About twenty rounded ribs fanning out from the hinge.
+            const float rib = 0.016f * (std::pow(std::abs(std::cos(a * 9.5f)), 0.6f) - 0.5f) * std::sqrt(v);
             const glm::vec3 flat(std::sin(a) * reach, 0.0f, std::cos(a) * reach);
             // Highest a third of the way out, back down to the rim so the valves meet.
             const float height = dome * kRadius * 0.36f * std::pow(std::max(0.0f, std::sin(glm::pi<float>() * v)), 0.7f) * (1.0f - 0.25f * v) + rib;
@@ -89,16 +90,16 @@ void BuildQueenScallop(MeshBuilder& mesh, const ModelSettings& s, float time) {
         const float band = 0.5f + 0.5f * std::sin(p.along * 26.0f + std::sin(p.around * 40.0f) * 0.8f);
         glm::vec4 c = Blend(shell, blotch, Blotches(p.position, 0.05f, 0.4f, s.seed) * 0.8f);
         c = Blend(c, Shade(shell, 0.4f), band * 0.25f);
-        const float rib = 0.5f + 0.5f * std::cos(glm::radians(-72.0f + 144.0f * p.around) * 19.0f);
-        return Shade(c, 0.12f * rib - 0.05f);
+        const float rib = std::pow(std::abs(std::cos(glm::radians(-72.0f + 144.0f * p.around) * 9.5f)), 0.6f);
+        return Shade(c, 0.2f * rib - 0.1f);
     };
     AddSheet(mesh, s.Segments(40), s.Segments(10), valve(-1.0f, 0.0f), paint);
     AddSheet(mesh, s.Segments(40), s.Segments(10), valve(0.85f, open), paint);
     // The ears either side of the hinge.
     for (float side : {-1.0f, 1.0f}) {
         const auto ear = [=](float u, float v) {
-            const float x = side * (0.02f + 0.1f * u);
-            return hinge + glm::vec3(x, 0.004f, -0.01f + 0.07f * v * (1.0f - 0.5f * u));
+            const float x = side * (0.02f + 0.12f * u);
+            return hinge + glm::vec3(x, 0.004f, -0.015f + 0.09f * v * (1.0f - 0.45f * u));
         };
         AddSheet(mesh, 2, 2, ear, paint);
     }
