@@ -24,6 +24,8 @@ packages=(
   libtweeny-dev libasio-dev
   # windowed tests: a virtual display and a software OpenGL driver
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  # windowed tests: clicks sent through the X server
+  libxtst-dev
 )
 
 missing=()

@@ -28,24 +28,28 @@ namespace {
 using project::presentation::ModelKind;
 
 constexpr float kFieldOfView = 28.0f;
+// Pictures are close-ups: models are built this many times finer than in
+// the reef, so outlines stay round and markings crisp.
+constexpr float kPictureDetail = 3.0f;
 
-// From the subject towards the camera: fish from the side, eels and the
-// catshark from higher up so their curves show, crabs from the front and
-// above (the lobster, the prawn and the hermit crab more from the side),
-// shells lower, the octopus nearly face on.
+// From the subject towards the camera: fish from the side, the dolphin
+// from above so its flukes, flippers and beak show, eels and the catshark
+// from higher up so their curves show, crabs from the front and above (the
+// lobster, the prawn and the hermit crab more from the side), shells lower,
+// the octopus nearly face on.
 glm::vec3 ViewFor(const engine::SceneObject& subject) {
     const auto* model = subject.GetComponentInChildren<project::presentation::ProceduralModel>(true);
     switch (model ? model->Kind : ModelKind::Rock) {
     case ModelKind::Shanny:
-    case ModelKind::Grouper:
-    case ModelKind::Dolphin: return glm::normalize(glm::vec3(1.0f, 0.32f, 0.42f));
+    case ModelKind::Grouper: return glm::normalize(glm::vec3(1.0f, 0.32f, 0.42f));
+    case ModelKind::Dolphin: return glm::normalize(glm::vec3(0.55f, 0.9f, 0.55f));
     case ModelKind::Conger:
-    case ModelKind::Moray:
+    case ModelKind::Moray: return glm::normalize(glm::vec3(0.55f, 0.85f, 0.65f));
     case ModelKind::Catshark: return glm::normalize(glm::vec3(0.8f, 0.75f, 0.5f));
     case ModelKind::Lobster:
     case ModelKind::Prawn:
     case ModelKind::HermitCrab: return glm::normalize(glm::vec3(0.95f, 0.6f, 0.7f));
-    case ModelKind::QueenScallop:
+    case ModelKind::QueenScallop: return glm::normalize(glm::vec3(0.3f, 1.0f, 0.75f));
     case ModelKind::Mussels: return glm::normalize(glm::vec3(0.35f, 0.5f, 1.0f));
     case ModelKind::Octopus: return glm::normalize(glm::vec3(0.3f, 0.42f, 1.0f));
     default: return glm::normalize(glm::vec3(0.45f, 0.8f, 1.0f));
@@ -136,6 +140,10 @@ std::unique_ptr<IconStudio::Shot> IconStudio::Place(const engine::SceneObject& s
     engine::SceneObject& copy = scene.AdoptRoot(engine::CloneDetached(subject));
     // Still, so every render of one picture shows the same pose.
     for (auto* motion : copy.GetComponentsInChildren<project::presentation::ModelIdleMotion>(true)) motion->SetEnabled(false);
+    for (auto* model : copy.GetComponentsInChildren<project::presentation::ProceduralModel>(true)) {
+        model->Detail *= kPictureDetail;
+        model->Build();
+    }
     return std::make_unique<Shot>(*engine_, scene, copy);
 }
 
@@ -177,8 +185,9 @@ engine::CapturedImage IconStudio::CutOut(const engine::SceneObject& subject) {
 }
 
 engine::CapturedImage IconStudio::Picture(const engine::SceneObject& scene) {
-    const std::unique_ptr<Shot> shot = Place(scene);
+    // Before the scene is placed: its RenderEnvironment sets the look as it is enabled.
     renderer_->Settings() = engine::RenderSettings{};
+    const std::unique_ptr<Shot> shot = Place(scene);
     engine_->RunFrame();
     // Let the water fill with its drifting particles before the picture.
     for (auto* particles : shot->subject.GetComponentsInChildren<engine::ParticleSystem>())

@@ -1,15 +1,19 @@
 // coralind_icons: draws the picture of every card from the project's own
 // models and writes it to content/cards/icons/<card>.png, where the asset
-// library finds it as a sprite named after the card's file.
+// library finds it as a sprite named after the card's file; and the
+// pictures of the game's other dialogs ("You Died", "Game Over") to
+// content/pictures/<name>.png.
 //
 // A creature's picture is its ModelTemplate, cut out on a transparent
 // background; an event's is the template "<card>_scene" of
-// content/scenes/models/events, a small scene with its own camera.
+// content/scenes/models/events, a small scene with its own camera; a
+// dialog's is the template "<name>_picture" of content/scenes/models/pictures.
 //
-//   coralind_icons [--content DIR] [--out DIR] [--size PIXELS] [card ...]
+//   coralind_icons [--content DIR] [--out DIR] [--pictures-out DIR] [--size PIXELS] [name ...]
 //   coralind_icons --template NAME ... [--out DIR]
 //
-// With card names (file names without ".asset.json") only those are drawn.
+// With names (card file names without ".asset.json", or picture names)
+// only those are drawn.
 // --template draws the named templates instead (a cut-out of each, or its
 // scene when it has a camera) to <out>/<name>.png: for looking at a model
 // while it is being made.
@@ -44,6 +48,7 @@ namespace fs = std::filesystem;
 struct Options {
     fs::path content = CORALIND_SOURCE_CONTENT_DIR;
     fs::path out;
+    fs::path picturesOut;
     int size = 512;
     std::set<std::string> only;
     std::vector<std::string> templates;
@@ -57,6 +62,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.content = argv[++i];
         } else if (arg == "--out" && hasValue) {
             options.out = argv[++i];
+        } else if (arg == "--pictures-out" && hasValue) {
+            options.picturesOut = argv[++i];
         } else if (arg == "--template" && hasValue) {
             options.templates.emplace_back(argv[++i]);
         } else if (arg == "--size" && hasValue) {
@@ -69,8 +76,13 @@ bool Parse(int argc, char** argv, Options& options) {
         }
     }
     if (options.out.empty()) options.out = options.content / "cards" / "icons";
+    if (options.picturesOut.empty()) options.picturesOut = options.content / "pictures";
     return true;
 }
+
+// Dialog pictures are the templates of this folder, named "<picture>_picture".
+constexpr std::string_view kPictureFolder = "scenes/models/pictures/";
+constexpr std::string_view kPictureSuffix = "_picture";
 
 // "cards/common_prawn.asset.json" -> "common_prawn"
 std::string CardStem(const engine::Asset& card) {
@@ -93,7 +105,8 @@ std::optional<engine::VirtualDisplay> PrivateDisplayIfNeeded() {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: coralind_icons [--content DIR] [--out DIR] [--size 16..2048] [card ... | --template NAME ...]\n");
+        std::fprintf(stderr, "usage: coralind_icons [--content DIR] [--out DIR] [--pictures-out DIR] [--size 16..2048] "
+                             "[name ... | --template NAME ...]\n");
         return 2;
     }
     project::RegisterAllTypes();
@@ -112,8 +125,8 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(options.out);
     int written = 0, failed = 0;
-    const auto save = [&](const engine::CapturedImage& image, const std::string& name) {
-        const fs::path file = options.out / (name + ".png");
+    const auto save = [&](const engine::CapturedImage& image, const std::string& name, const fs::path& folder) {
+        const fs::path file = folder / (name + ".png");
         engine::WritePng(image, file);
         std::printf("%s\n", file.string().c_str());
         ++written;
@@ -126,7 +139,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const engine::SceneObject& root = found->Root();
-        save(root.GetComponentInChildren<engine::Camera>(true) ? studio->Picture(root) : studio->CutOut(root), name);
+        save(root.GetComponentInChildren<engine::Camera>(true) ? studio->Picture(root) : studio->CutOut(root), name, options.out);
     }
     if (!options.templates.empty()) {
         std::printf("%d pictures written, %d failed\n", written, failed);
@@ -147,7 +160,20 @@ int main(int argc, char** argv) {
                 ++failed;
                 continue;
             }
-            save(image, stem);
+            save(image, stem, options.out);
+        } catch (const engine::Error& e) {
+            std::fprintf(stderr, "%s: %s\n", stem.c_str(), e.what());
+            ++failed;
+        }
+    }
+    for (const engine::SceneTemplate* picture : library.All<engine::SceneTemplate>()) {
+        const std::string& name = picture->GetName();
+        if (!picture->SourceFile().starts_with(kPictureFolder) || !name.ends_with(kPictureSuffix)) continue;
+        const std::string stem = name.substr(0, name.size() - kPictureSuffix.size());
+        if (!options.only.empty() && !options.only.contains(stem)) continue;
+        try {
+            fs::create_directories(options.picturesOut);
+            save(studio->Picture(picture->Root()), stem, options.picturesOut);
         } catch (const engine::Error& e) {
             std::fprintf(stderr, "%s: %s\n", stem.c_str(), e.what());
             ++failed;

@@ -8,10 +8,11 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/regular_file.hpp"
+#include "engine/log/log.hpp"
 
 namespace engine {
 
-void Texture::LoadFromFile(const std::string& path) {
+Texture::Decoded Texture::Decode(const std::string& path) {
     const RegularFileRead read = ReadRegularFile(path, kMaxFileBytes);
     if (!read.Ok()) throw FileSystemError(path, read.Reason());
     const auto* bytes = reinterpret_cast<const stbi_uc*>(read.text.data());
@@ -35,11 +36,19 @@ void Texture::LoadFromFile(const std::string& path) {
         const char* reason = stbi_failure_reason();
         throw FormatError(fmt::format("{}: the picture is damaged and cannot be decoded ({})", path, reason ? reason : "unknown"));
     }
-    pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    Decoded decoded{w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)};
     stbi_image_free(data);
+    return decoded;
+}
+
+void Texture::LoadFromFile(const std::string& path) {
+    Decoded decoded = Decode(path);
+    pixels_ = std::move(decoded.rgba);
     path_ = path;
-    width_ = w;
-    height_ = h;
+    width_ = decoded.width;
+    height_ = decoded.height;
+    decoded_ = true;
+    fromFile_ = true;
     ++version_;
 }
 
@@ -50,7 +59,37 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    decoded_ = true;
+    fromFile_ = false;
     ++version_;
+}
+
+void Texture::ReleasePixels() const noexcept {
+    if (!fromFile_ || !decoded_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    decoded_ = false;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    if (decoded_) return pixels_;
+    decoded_ = true;
+    try {
+        Decoded again = Decode(path_);
+        if (again.width == width_ && again.height == height_) {
+            pixels_ = std::move(again.rgba);
+            return pixels_;
+        }
+        Log::Error(fmt::format("Texture '{}': '{}' changed size since it was loaded", GetName(), path_), this);
+    } catch (const Error& error) {
+        Log::Error(fmt::format("Texture '{}' could not be decoded again: {}", GetName(), error.what()), this);
+    }
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = 255;
+        pixels_[i + 2] = 255;
+        pixels_[i + 3] = 255;
+    }
+    return pixels_;
 }
 
 void Sprite::Describe(TypeBuilder<Sprite>& t) {

@@ -38,15 +38,34 @@ public:
     [[nodiscard]] int Width() const noexcept { return width_; }
     [[nodiscard]] int Height() const noexcept { return height_; }
     [[nodiscard]] const std::string& FilePath() const noexcept { return path_; }
-    [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const noexcept { return pixels_; }
+    // The pixels, decoded at load; after ReleasePixels the file is decoded
+    // again, and a file that can no longer be read gives a magenta picture of
+    // the same size and one error in the log.
+    [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const;
+    // Whether the pixels are in memory (decoded or set).
+    [[nodiscard]] bool HasPixels() const noexcept { return decoded_; }
+    // Frees the decoded pixels of a picture read from its file, once the
+    // renderer holds its own copy: the next Pixels() decodes the file again.
+    // Pixels given with SetPixels have nothing to be read back from and stay.
+    void ReleasePixels() const noexcept;
     // Changes whenever the pixels change.
     [[nodiscard]] std::uint64_t Version() const noexcept { return version_; }
 
 private:
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    // Reads and decodes a whole picture file within the limits (throws as LoadFromFile).
+    [[nodiscard]] static Decoded Decode(const std::string& path);
+
     std::string path_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool decoded_ = false;
+    bool fromFile_ = false; // the pixels are the file's, not SetPixels'
     std::uint64_t version_ = 1;
 };
 

@@ -19,8 +19,11 @@ struct GraphicsApiInfo {
     std::string vendor = "None";          // GL_VENDOR
     std::string shadingLanguage;          // GL_SHADING_LANGUAGE_VERSION
     bool timerQueries = false;            // GPU frame times can be measured
-    // The longest side of a texture or render target the GPU takes (the
-    // smaller of GL_MAX_TEXTURE_SIZE and GL_MAX_RENDERBUFFER_SIZE); 0 headless.
+    // The most samples a multisampled screen buffer can have (1: none).
+    // Headless nothing is drawn, so nothing is refused.
+    int maxSamples = 8;
+    // The widest or tallest texture or render target the GPU makes, in
+    // pixels; 0 headless, where there is no such limit.
     int maxTextureSize = 0;
 };
 

@@ -134,6 +134,15 @@ struct GpuTimeSample {
     double milliseconds = 0.0;
 };
 
+// What a device holds on the GPU, for diagnostics and tests.
+struct GpuResidency {
+    std::size_t meshes = 0;
+    std::size_t textures = 0;     // pictures
+    std::size_t textureBytes = 0; // their pixels with mipmaps, as uploaded
+    std::size_t renderTextures = 0;
+    std::size_t glyphPages = 0;
+};
+
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
@@ -154,12 +163,15 @@ public:
     virtual void ReadGpuTimes(std::vector<GpuTimeSample>& out) = 0;
     // The last finished frame. Throws NotSupportedError without a GPU.
     [[nodiscard]] virtual CapturedImage CaptureScreen() = 0;
-    // Frees the GPU copies of objects that have died.
+    // Frees the GPU copies of objects that have died, and of pictures and
+    // glyph pages left undrawn for a while (a later draw uploads them again).
     virtual void CollectGarbage() = 0;
     // Builds a shader's GPU program now rather than at its first draw, so a
     // shader the driver refuses is logged (naming its file) at start-up.
     // Nothing to build without a GPU.
     virtual void PrepareShader(const Shader& shader) { (void)shader; }
+    // Nothing, for a device that draws nothing.
+    [[nodiscard]] virtual GpuResidency Residency() const { return {}; }
 };
 
 // Headless: accepts everything, draws nothing.

@@ -87,7 +87,6 @@ struct RenderSystem::SortedDraw {
 RenderSystem::RenderSystem(Engine& engine, RenderSystemDef def)
     : engine_(&engine), pool_(def.temporaryKeepFrames) {
     if (Of(engine)) throw InvalidOperationError("This engine already has a RenderSystem.");
-    SetAntiAliasing(def.antiAliasing);
     if (auto* window = dynamic_cast<WindowBackend*>(&engine.GetBackend())) {
         display_ = window;
         input_ = &window->Input();
@@ -99,6 +98,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderSystemDef def)
         input_ = ownInput_.get();
         device_ = def.device ? std::move(def.device) : CreateNullRenderDevice();
     }
+    SetAntiAliasing(def.antiAliasing); // after the device: it knows what the GPU offers
     Registry().push_back({&engine, this});
     FrameLoop& loop = engine.Loop();
     hooks_.push_back(loop.AddHook(FramePhase::FrameStart, [this] { BeginFrameTiming(); }, HookPlacement::BeforeComponents, -2000));
@@ -125,7 +125,11 @@ void RenderSystem::SetAntiAliasing(int samples) {
     if (samples == 0) samples = 1;
     if (samples != 1 && samples != 2 && samples != 4 && samples != 8)
         throw ArgumentOutOfRangeError("samples", std::to_string(samples), "Anti-aliasing takes 1, 2, 4 or 8 samples.");
-    antiAliasing_ = samples;
+    int offered = 1;
+    while (offered * 2 <= std::min(samples, device_->ApiInfo().maxSamples)) offered *= 2;
+    if (offered < samples)
+        Log::Warning(fmt::format("[Render] Anti-aliasing of {} samples is more than the GPU offers; using {}.", samples, offered));
+    antiAliasing_ = offered;
 }
 
 RenderSystem::OverlayId RenderSystem::AddOverlay(OverlayDraw draw, int order) {

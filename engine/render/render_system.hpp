@@ -46,8 +46,9 @@ class HeadlessDisplay;
 class Renderer;
 
 struct RenderSystemDef {
-    // Multisampling of the screen's scene buffer: 1 (off), 2, 4 or 8.
-    int antiAliasing = 1;
+    // Multisampling of the screen's scene buffer: 1 (off), 2, 4 or 8; more
+    // than the GPU offers falls back to the most it has (SetAntiAliasing).
+    int antiAliasing = 4;
     // Frames a given-back temporary texture waits to be lent again before it is freed.
     int temporaryKeepFrames = 15;
     // Headless only: draw through this device instead of the null one (tools
@@ -106,8 +107,12 @@ public:
     [[nodiscard]] RenderTexturePool& TemporaryTextures() noexcept { return pool_; }
     [[nodiscard]] RenderSettings& Settings() noexcept { return settings_; }
 
+    // The samples in use, which may be fewer than were asked for.
     [[nodiscard]] int AntiAliasing() const noexcept { return antiAliasing_; }
-    // Throws ArgumentOutOfRangeError ("samples") for anything but 0, 1, 2, 4 or 8 (0 means 1).
+    // Throws ArgumentOutOfRangeError ("samples") for anything but 0, 1, 2, 4
+    // or 8 (0 means 1). A count the GPU lacks (ApiInfo().maxSamples) falls
+    // back to the highest it has, with one warning: a buffer of more samples
+    // than the driver makes would leave the picture black.
     void SetAntiAliasing(int samples);
 
     // Draws `draw` every frame after the cameras; lower orders first.
@@ -129,6 +134,8 @@ public:
     [[nodiscard]] CapturedImage CaptureScreen();
 
     [[nodiscard]] const RenderStats& LastFrameStats() const noexcept { return stats_; }
+    // What the device holds on the GPU now.
+    [[nodiscard]] GpuResidency DeviceResidency() const { return device_->Residency(); }
 
     // Draws one frame; the render phase calls it. Public for tools that draw
     // outside the frame loop.

@@ -145,12 +145,24 @@ private:
     void Translate(const SDL_Event& e);
     void CancelPointers(double time);
     void KeepFrameRate();
+    // The screen rectangle a window in `mode` covers: the display (in
+    // exclusive full screen at the size of its new mode), or its usable part
+    // for a maximised window.
+    [[nodiscard]] SDL_Rect CoveredRect(FullScreenMode mode) const;
+    // Sets the window's own position and size. Without a window manager
+    // (a kiosk's bare X server) nobody answers a full-screen or maximise
+    // request, so every mode puts the window where it belongs first; a
+    // window manager then only confirms it.
+    void Place(const SDL_Rect& rect);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     InputQueue input_;
     bool quit_ = false;
     FullScreenMode mode_ = FullScreenMode::Windowed;
+    // Where the window was, and whether framed, before it left the windowed mode.
+    SDL_Rect windowedRect_{};
+    bool windowedBordered_ = true;
     int vSyncCount_ = 1;
     int targetFrameRate_ = -1;
     CursorLockMode cursorLock_ = CursorLockMode::None;
@@ -184,13 +196,12 @@ SdlWindowBackend::SdlWindowBackend(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
+    // The window opens windowed and then takes its mode (SetFullScreenMode),
+    // which places it itself: see Place.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.borderless) flags |= SDL_WINDOW_BORDERLESS;
-    if (def.mode == FullScreenMode::ExclusiveFullScreen) flags |= SDL_WINDOW_FULLSCREEN;
-    if (def.mode == FullScreenMode::FullScreenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (def.mode == FullScreenMode::MaximizedWindow) flags |= SDL_WINDOW_MAXIMIZED;
     const int x = def.position ? def.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = def.position ? def.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     window_ = SDL_CreateWindow(def.title.c_str(), x, y, std::max(def.width, 1), std::max(def.height, 1), flags);
@@ -208,7 +219,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowDef& def) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NotSupportedError("No OpenGL 3.3 core context: " + reason);
     }
-    mode_ = def.mode;
+    if (def.mode != FullScreenMode::Windowed) SetFullScreenMode(def.mode);
     SetVSyncCount(def.vSyncCount);
     targetFrameRate_ = def.targetFrameRate;
     if (def.hideCursor) SetCursorVisible(false);
@@ -431,19 +442,60 @@ std::vector<Resolution> SdlWindowBackend::Resolutions() const {
     return out;
 }
 
+SDL_Rect SdlWindowBackend::CoveredRect(FullScreenMode mode) const {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect rect{};
+    if (mode == FullScreenMode::MaximizedWindow ? SDL_GetDisplayUsableBounds(display, &rect) != 0
+                                                : SDL_GetDisplayBounds(display, &rect) != 0)
+        return windowedRect_;
+    SDL_DisplayMode exclusive{};
+    if (mode == FullScreenMode::ExclusiveFullScreen && SDL_GetWindowDisplayMode(window_, &exclusive) == 0 && exclusive.w > 0 &&
+        exclusive.h > 0) {
+        rect.w = exclusive.w;
+        rect.h = exclusive.h;
+    }
+    return rect;
+}
+
+void SdlWindowBackend::Place(const SDL_Rect& rect) {
+    if (rect.w < 1 || rect.h < 1) return;
+    SDL_SetWindowPosition(window_, rect.x, rect.y);
+    SDL_SetWindowSize(window_, rect.w, rect.h);
+}
+
 void SdlWindowBackend::SetFullScreenMode(FullScreenMode mode) {
+    if (mode != FullScreenMode::ExclusiveFullScreen && mode != FullScreenMode::FullScreenWindow &&
+        mode != FullScreenMode::MaximizedWindow && mode != FullScreenMode::Windowed)
+        throw ArgumentOutOfRangeError("mode", std::to_string(static_cast<int>(mode)));
+    // Exclusive full screen goes through again: the display mode may have changed.
+    if (mode == mode_ && mode != FullScreenMode::ExclusiveFullScreen) return;
+    const bool wasWindowed = mode_ == FullScreenMode::Windowed;
+    if (wasWindowed) {
+        SDL_GetWindowPosition(window_, &windowedRect_.x, &windowedRect_.y);
+        SDL_GetWindowSize(window_, &windowedRect_.w, &windowedRect_.h);
+        windowedBordered_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) == 0;
+    }
+    // SDL ignores a new size while the window is full screen, so it leaves
+    // full screen before it is placed again.
+    SDL_SetWindowFullscreen(window_, 0);
     switch (mode) {
-    case FullScreenMode::ExclusiveFullScreen: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN); break;
-    case FullScreenMode::FullScreenWindow: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP); break;
+    case FullScreenMode::ExclusiveFullScreen:
+    case FullScreenMode::FullScreenWindow:
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        Place(CoveredRect(mode));
+        SDL_SetWindowFullscreen(window_, mode == FullScreenMode::ExclusiveFullScreen ? SDL_WINDOW_FULLSCREEN
+                                                                                     : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
     case FullScreenMode::MaximizedWindow:
-        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, windowedBordered_ ? SDL_TRUE : SDL_FALSE);
+        Place(CoveredRect(mode));
         SDL_MaximizeWindow(window_);
         break;
     case FullScreenMode::Windowed:
-        SDL_SetWindowFullscreen(window_, 0);
         SDL_RestoreWindow(window_);
+        SDL_SetWindowBordered(window_, windowedBordered_ ? SDL_TRUE : SDL_FALSE);
+        Place(windowedRect_);
         break;
-    default: throw ArgumentOutOfRangeError("mode", std::to_string(static_cast<int>(mode)));
     }
     mode_ = mode;
 }
@@ -459,8 +511,12 @@ void SdlWindowBackend::SetResolution(int width, int height, FullScreenMode mode,
         SDL_DisplayMode closest{};
         const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
-    } else {
+    } else if (mode_ == FullScreenMode::Windowed) {
         SDL_SetWindowSize(window_, width, height);
+    } else {
+        // The size it takes when it is windowed again.
+        windowedRect_.w = width;
+        windowedRect_.h = height;
     }
     SetFullScreenMode(mode);
 }

@@ -82,6 +82,7 @@ void GameLoop::Describe(engine::TypeBuilder<GameLoop>& t) {
         .Field("ContentFeed", &GameLoop::ContentFeed)
         .Field("DecisionHandler", &GameLoop::DecisionHandler)
         .Field("YouDiedSprites", &GameLoop::YouDiedSprites)
+        .Field("GameOverSprites", &GameLoop::GameOverSprites)
         // The buttons of the scene call these.
         .Method("ResetGamePrompt", &GameLoop::ResetGamePrompt)
         .Method("InfoWindowPrompt", &GameLoop::InfoWindowPrompt)
@@ -351,9 +352,10 @@ std::string GameLoop::Coloured(std::string_view text, bool good) const {
     return Colour(text, good ? SuccessTextColour : FailTextColour);
 }
 
-void GameLoop::ShowYouDiedPicture(ui::PopupDialog& dialog) const {
-    if (YouDiedSprites.empty()) return;
-    const engine::Ref<engine::Sprite> pick = veltrane::extensions::EnumerableExtensions::GetRandomItem(YouDiedSprites);
+void GameLoop::ShowYouDiedPicture(ui::PopupDialog& dialog, bool gameOver) const {
+    const auto& pictures = gameOver && !GameOverSprites.empty() ? GameOverSprites : YouDiedSprites;
+    if (pictures.empty()) return;
+    const engine::Ref<engine::Sprite> pick = veltrane::extensions::EnumerableExtensions::GetRandomItem(pictures);
     if (engine::ui::Image* image = dialog.ContentImage.Get()) image->SetSprite(pick.Get());
 }
 

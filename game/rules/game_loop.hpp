@@ -145,8 +145,12 @@ public:
     engine::Color FailTextColour{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Ref<ui::ContentFeed> ContentFeed;
     engine::Ref<ui::DecisionHandler> DecisionHandler;
-    // One is picked at random for the death and game-over dialogs.
+    // One is picked at random for the death dialog, and for the game-over
+    // dialog when GameOverSprites is empty.
     std::vector<engine::Ref<engine::Sprite>> YouDiedSprites;
+    // One is picked at random for the game-over dialog, so the end of the
+    // whole population looks unlike a single death.
+    std::vector<engine::Ref<engine::Sprite>> GameOverSprites;
 
     // --- state --------------------------------------------------------------------------
     // The current game; replaced at every start and reset.
@@ -274,8 +278,9 @@ private:
     // The template at octopusIndex; InvalidOperationError or RangeError
     // when there is none to take.
     [[nodiscard]] const engine::SceneObject& NextOctopusTemplate() const;
-    // Puts a random picture of YouDiedSprites into the dialog's picture.
-    void ShowYouDiedPicture(ui::PopupDialog& dialog) const;
+    // Puts a random picture of YouDiedSprites (game over: of GameOverSprites,
+    // when it has any) into the dialog's picture.
+    void ShowYouDiedPicture(ui::PopupDialog& dialog, bool gameOver) const;
 
     [[nodiscard]] std::string Coloured(std::string_view text, bool good) const;
 

@@ -298,13 +298,13 @@ void GameLoop::CleanUpCutscene(Turn& turn) {
 
 engine::FrameTask<void> GameLoop::DieAsync(engine::CancellationToken token) {
     Log(Coloured("You are dead", false));
-    const auto setup = [this](ui::PopupDialog& dialog) { ShowYouDiedPicture(dialog); };
     ui::PopupDialog* popup = PopupWindow.Get();
     if (GameState->Population > 0.0f) {
         Log("Respawning as new octopus");
         if (popup)
             (void)co_await popup->DisplayDialogAsync("You Died", "Your octopus has run out of health, finding new octopus...",
-                                                     10s, false, setup, token, "!Ok");
+                                                     10s, false, [this](ui::PopupDialog& d) { ShowYouDiedPicture(d, false); },
+                                                     token, "!Ok");
         GameState->Health = 10.0f;
         GameState->Population -= 1.0f;
     } else {
@@ -312,7 +312,8 @@ engine::FrameTask<void> GameLoop::DieAsync(engine::CancellationToken token) {
         // Cards enqueued from here on top the restarted game's deck.
         deckPending_ = true;
         if (popup)
-            (void)co_await popup->DisplayDialogAsync("Game Over", "Your octopus population has died", 20s, false, setup, token,
+            (void)co_await popup->DisplayDialogAsync("Game Over", "Your octopus population has died", 20s, false,
+                                                     [this](ui::PopupDialog& d) { ShowYouDiedPicture(d, true); }, token,
                                                      "!Restart");
         GameState->Health = 10.0f;
         GameState->Population = 10.0f;

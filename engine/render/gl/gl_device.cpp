@@ -57,7 +57,15 @@ struct GpuMesh {
 struct GpuTexture {
     TextureName texture;
     std::uint64_t version = 0;
+    std::size_t bytes = 0; // with its mipmaps
+    std::int64_t lastUsed = 0;
 };
+
+// GPU copies of pictures and glyph pages not drawn for this many frames
+// (about ten seconds) are freed: a card's picture shows while its dialog is
+// open, and an exhibit that runs for weeks must not keep every one it ever
+// showed.
+constexpr std::int64_t kUnusedFramesKept = 600;
 
 struct GpuRenderTexture {
     RenderTextureDesc desc;
@@ -140,6 +148,41 @@ void MakeTarget(Target& t, glm::ivec2 size, int samples, bool depth, bool colorA
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The most samples the screen's scene buffer (RGBA8 colour, 24-bit depth
+// with stencil) can have: what the driver states, checked by making one,
+// since a driver may refuse a count it lists. 1 when it makes none.
+int MostSamplesOffered() {
+    GLint stated = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &stated);
+    for (int samples = std::min(8, static_cast<int>(stated)); samples > 1; samples /= 2) {
+        while (glGetError() != GL_NO_ERROR) {}
+        const FramebufferName fbo = MakeFramebuffer();
+        const RenderbufferName colour = MakeRenderbuffer();
+        const RenderbufferName depth = MakeRenderbuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+        glBindRenderbuffer(GL_RENDERBUFFER, colour.Get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, 16, 16);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour.Get());
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.Get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, 16, 16);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Get());
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (complete) return samples;
+    }
+    return 1;
+}
+
+// The widest or tallest texture, render buffer and viewport the driver takes.
+int LargestTarget() {
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
+}
+
 void Blit(GLuint from, const glm::ivec4& src, GLuint to, const glm::ivec4& dst, bool linear) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
@@ -193,6 +236,7 @@ public:
     [[nodiscard]] CapturedImage CaptureScreen() override;
     void CollectGarbage() override;
     void PrepareShader(const Shader& shader) override { (void)ProgramFor(shader); }
+    [[nodiscard]] GpuResidency Residency() const override;
 
     // For the overlay.
     [[nodiscard]] GLuint TextureFor(const TextureRef& ref);
@@ -263,10 +307,8 @@ GlDevice::GlDevice() {
     info_.vendor = GlString(GL_VENDOR);
     info_.shadingLanguage = GlString(GL_SHADING_LANGUAGE_VERSION);
     info_.timerQueries = true; // timer queries are core from 3.3 on
-    GLint maxTexture = 0, maxRenderbuffer = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    info_.maxTextureSize = std::min(maxTexture, maxRenderbuffer);
+    info_.maxSamples = MostSamplesOffered();
+    info_.maxTextureSize = LargestTarget();
     MakeSolidTexture(white_, 255, 255, 255);
     MakeSolidTexture(black_, 0, 0, 0);
     MakeSolidTexture(grey_, 128, 128, 128);
@@ -327,6 +369,7 @@ GLuint GlDevice::TextureFor(const TextureRef& ref) {
     const std::uint64_t key = Key(texture->Handle());
     GpuTexture& gpu = textures_[key];
     handles_[key] = texture->Handle();
+    gpu.lastUsed = frame_.frameIndex;
     if (!gpu.texture || gpu.version != texture->Version()) {
         const std::vector<std::uint8_t>& pixels = texture->Pixels();
         const int w = texture->Width(), h = texture->Height();
@@ -346,6 +389,9 @@ GLuint GlDevice::TextureFor(const TextureRef& ref) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         gpu.version = texture->Version();
+        gpu.bytes = pixels.size() * 4 / 3;
+        // The GPU has the picture now; its file gives it again should this copy be freed.
+        texture->ReleasePixels();
     }
     return gpu.texture.Get();
 }
@@ -742,8 +788,20 @@ void GlDevice::CollectGarbage() {
         programs_.erase(key);
         handles_.erase(key);
     }
-    std::erase_if(coverage_, [this](const auto& entry) { return frame_.frameIndex - entry.second.lastUsed > 600; });
+    const auto unused = [this](const auto& entry) { return frame_.frameIndex - entry.second.lastUsed > kUnusedFramesKept; };
+    std::erase_if(textures_, unused);
+    std::erase_if(coverage_, unused);
     std::erase_if(blocks_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+GpuResidency GlDevice::Residency() const {
+    GpuResidency r;
+    r.meshes = meshes_.size();
+    r.textures = textures_.size();
+    for (const auto& [key, gpu] : textures_) r.textureBytes += gpu.bytes;
+    r.renderTextures = renderTextures_.size();
+    r.glyphPages = coverage_.size();
+    return r;
 }
 
 bool GlDevice::UseOverlayMaterial(const Material& material, const MaterialPropertyBlock* block, glm::ivec2 size) {

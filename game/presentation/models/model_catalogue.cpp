@@ -47,6 +47,7 @@ void Build(const ModelSettings& s, float t, MeshBuilder& m) {
     case ModelKind::Catshark: BuildCatshark(m, s, t); return;
     case ModelKind::SpiderCrab: BuildSpiderCrab(m, s, t); return;
     case ModelKind::Boat: BuildBoat(m, s); return;
+    case ModelKind::Tanker: BuildTanker(m, s); return;
     case ModelKind::GhostNet: BuildGhostNet(m, s); return;
     case ModelKind::Sun: BuildSun(m, s); return;
     case ModelKind::OilSlick: BuildOilSlick(m, s); return;

@@ -5,7 +5,7 @@
 // Scenery: SeaFloor, Rock, BranchingCoral, FanCoral, MoundCoral, Sponge,
 // Anemone, Urchin, Kelp, Weed, SkyDome, LightShafts, SeaSurface, Pebbles.
 // Creatures: Octopus and one kind per creature card. Props of the event
-// pictures: SpiderCrab, Boat, GhostNet, Sun, OilSlick, Plankton.
+// pictures: SpiderCrab, Boat, GhostNet, Sun, OilSlick, Plankton, Tanker.
 #pragma once
 
 #include <array>
@@ -51,6 +51,7 @@ enum class ModelKind : std::int32_t {
     Sun = 43,
     OilSlick = 44,
     Plankton = 45,
+    Tanker = 46,
 };
 
 
@@ -77,5 +78,6 @@ struct engine::EnumTraits<project::presentation::ModelKind> {
         EnumEntry<K>{"Dolphin", K::Dolphin},         EnumEntry<K>{"Catshark", K::Catshark},
         EnumEntry<K>{"SpiderCrab", K::SpiderCrab},   EnumEntry<K>{"Boat", K::Boat},
         EnumEntry<K>{"GhostNet", K::GhostNet},       EnumEntry<K>{"Sun", K::Sun},
-        EnumEntry<K>{"OilSlick", K::OilSlick},       EnumEntry<K>{"Plankton", K::Plankton}};
+        EnumEntry<K>{"OilSlick", K::OilSlick},       EnumEntry<K>{"Plankton", K::Plankton},
+        EnumEntry<K>{"Tanker", K::Tanker}};
 };

@@ -15,6 +15,7 @@ void OctopusShape::Describe(engine::TypeBuilder<OctopusShape>& t) {
         .Field("ArmCurl", &OctopusShape::ArmCurl)
         .Field("ArmWave", &OctopusShape::ArmWave)
         .Field("ArmLift", &OctopusShape::ArmLift)
+        .Field("ArmTrail", &OctopusShape::ArmTrail)
         .Field("Mottling", &OctopusShape::Mottling)
         .Field("Papillae", &OctopusShape::Papillae)
         .Field("MotionAmount", &OctopusShape::MotionAmount);

@@ -40,6 +40,7 @@ struct OctopusShape {
     float ArmCurl = 1.0f;        // how tightly the tips roll up (0 straight, 3 tight spirals)
     float ArmWave = 0.3f;        // sideways S-bends along the arms
     float ArmLift = 0.0f;        // the outer arm raised off the floor (0 resting, 1 half way up)
+    float ArmTrail = 0.0f;       // 0 arms out on the floor, 1 streaming down below a body rising through the water
     float Mottling = 0.3f;       // 0 plain skin, 1 strong blotches of the second colour
     float Papillae = 0.3f;       // skin bumps on the mantle
     float MotionAmount = 1.0f;   // scales the idle movement of the arms and mantle

@@ -72,6 +72,8 @@ void AddArm(MeshBuilder& mesh, const ModelSettings& s, const Skin& skin, const A
     const float motion = o.MotionAmount;
     const float curlNow = o.ArmCurl * (1.0f + 0.18f * motion * std::sin(0.55f * time + arm.phase));
     const float floorY = -kOctopusFloorDepth;
+    // Rising, the arms leave the body flared like a bell and close in below it.
+    const float trail = std::clamp(o.ArmTrail, 0.0f, 1.0f);
 
     std::vector<glm::vec3> points;
     points.reserve(static_cast<std::size_t>(steps) + 1);
@@ -81,8 +83,10 @@ void AddArm(MeshBuilder& mesh, const ModelSettings& s, const Skin& skin, const A
         points.push_back(p);
         // The tip's roll: its turning grows towards the tip, like a spiral.
         const float roll = curlNow * 4.2f * std::pow(glm::smoothstep(0.45f, 1.0f, u), 2.0f);
-        float pitch = glm::radians(68.0f) * (1.0f - glm::smoothstep(0.05f, 0.42f, u)); // down, then along the floor
-        pitch -= arm.lift * glm::radians(55.0f) * glm::smoothstep(0.12f, 0.55f, u);
+        const float resting = glm::radians(68.0f) * (1.0f - glm::smoothstep(0.05f, 0.42f, u)); // down, then along the floor
+        const float streaming = glm::radians(52.0f + 34.0f * glm::smoothstep(0.0f, 0.55f, u));
+        float pitch = glm::mix(resting, streaming, trail);
+        pitch -= arm.lift * (1.0f - trail) * glm::radians(55.0f) * glm::smoothstep(0.12f, 0.55f, u);
         pitch -= roll * std::cos(arm.curlTilt);
         pitch -= motion * 0.1f * (1.0f + std::sin(0.6f * time + arm.phase * 1.3f)) * glm::smoothstep(0.25f, 0.75f, u);
         float yaw = o.ArmWave * 0.65f * std::sin(glm::two_pi<float>() * 1.1f * u + arm.phase) * glm::smoothstep(0.0f, 0.3f, u);
@@ -90,7 +94,7 @@ void AddArm(MeshBuilder& mesh, const ModelSettings& s, const Skin& skin, const A
         yaw += motion * 0.16f * std::sin(0.8f * time + arm.phase - 4.0f * u) * u;
         const glm::vec3 tangent = std::cos(pitch) * (std::cos(yaw) * out + std::sin(yaw) * across) - std::sin(pitch) * kUp;
         p += tangent * ds;
-        p.y = std::max(p.y, floorY + ArmRadius(o, u) * 0.85f); // resting on the sand
+        if (trail <= 0.0f) p.y = std::max(p.y, floorY + ArmRadius(o, u) * 0.85f); // resting on the sand
     }
     const auto size = [&](float t) {
         const float r = ArmRadius(o, t);

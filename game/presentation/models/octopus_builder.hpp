@@ -1,6 +1,7 @@
 // The octopus: a mantle leaning back over the head, two raised eyes with
 // bar-shaped pupils, a siphon on its left, and eight tapering arms that
-// leave the body downwards, lie out on the floor and roll up at their tips.
+// leave the body downwards, lie out on the floor (or, with ArmTrail, stream
+// down below a body rising through the water) and roll up at their tips.
 // Its body plan is ModelSettings::octopus, so one builder gives every look
 // (see content/scenes/models/octopus_*.template.json).
 //

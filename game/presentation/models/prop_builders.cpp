@@ -70,6 +70,44 @@ void BuildBoat(MeshBuilder& mesh, const ModelSettings& s) {
     }, [&](const SurfacePoint& p) { return p.along > 0.5f ? Rgb(0x2E8A4E) : Rgb(0xF2F2EC); });
 }
 
+void BuildTanker(MeshBuilder& mesh, const ModelSettings& s) {
+    const glm::vec4 hull = s.Colour(0, Rgb(0x22262B)), antifouling = s.Colour(1, Rgb(0x8C2E24));
+    const glm::vec4 deck = s.Colour(2, Rgb(0x6E3A2E)), superstructure = s.Colour(3, Rgb(0xE4E6E2));
+    constexpr float kDeck = 0.3f;
+    const auto boxy = [](float power) {
+        return [power](const glm::vec3& d) {
+            const float n = std::pow(std::pow(std::abs(d.x), power) + std::pow(std::abs(d.y), power) + std::pow(std::abs(d.z), power), 1.0f / power);
+            return 1.0f / std::max(n, 1e-3f);
+        };
+    };
+    // A long, slab-sided hull, black above the red antifouling, its deck flat.
+    const MeshBuilder::Mark mark = mesh.Here();
+    AddBlob(mesh, {0.0f, 0.02f, 0.0f}, glm::mat3(1.0f), {0.36f, 0.42f, 2.0f}, s.Segments(24), s.Segments(16), [&](const SurfacePoint& p) {
+        if (p.position.y < -0.06f) return antifouling;
+        return std::abs(p.position.y - 0.2f) < 0.012f ? Rgb(0xD8DAD4) : hull;
+    }, boxy(6.0f));
+    for (std::uint32_t v = mark.vertex; v < mesh.VertexCount(); ++v)
+        if (mesh.Position(v).y > kDeck) {
+            mesh.Position(v).y = kDeck;
+            mesh.Colour(v) = deck;
+        }
+    // The pipes along the deck.
+    for (float x : {-0.08f, 0.08f}) {
+        const glm::vec3 run[] = {{x, kDeck + 0.03f, -1.2f}, {x, kDeck + 0.03f, 1.6f}};
+        AddTube(mesh, RingsAlong(run, kUp, [](float) { return glm::vec2(0.02f); }), 6, Solid(Rgb(0x9A9C98)));
+    }
+    // The bridge at the stern, with a band of windows, and the funnel behind it.
+    const glm::vec3 bridge(0.0f, kDeck + 0.26f, -1.5f);
+    AddBlob(mesh, bridge, glm::mat3(1.0f), {0.3f, 0.26f, 0.2f}, s.Segments(16), s.Segments(12), [&](const SurfacePoint& p) {
+        const float y = p.position.y - bridge.y;
+        return y > 0.12f && y < 0.19f && std::abs(p.outward.y) < 0.5f ? Rgb(0x26374A) : superstructure;
+    }, boxy(5.0f));
+    const glm::vec3 funnel(0.0f, kDeck + 0.62f, -1.72f);
+    AddBlob(mesh, funnel, glm::mat3(1.0f), {0.1f, 0.17f, 0.12f}, s.Segments(12), s.Segments(10), [&](const SurfacePoint& p) {
+        return p.position.y > funnel.y + 0.1f ? hull : antifouling;
+    }, boxy(4.0f));
+}
+
 void BuildGhostNet(MeshBuilder& mesh, const ModelSettings& s) {
     const glm::vec4 netting = s.Colour(0, Rgb(0x5F8F7F)), floats = s.Colour(1, Rgb(0xE0802E));
     const glm::vec3 size = s.SizeOr({1.6f, 0.7f, 1.4f});
@@ -141,9 +179,12 @@ void BuildOilSlick(MeshBuilder& mesh, const ModelSettings& s) {
         const auto paint = [&](const SurfacePoint& p) {
             const float edge = glm::smoothstep(0.5f, 0.95f, glm::length(glm::vec2(p.position.x - centre.x, p.position.z - centre.z)) /
                                                                 std::max(radii.x, radii.z));
+            // Crude oil is black where it is thick; only the thin film at
+            // its edges and in streaks shows the rainbow sheen.
             const float film = 0.5f + 0.5f * std::sin(FractalNoise(p.position * 5.0f, s.seed + 9u, 2) * 9.0f);
             const glm::vec4 rainbow = Blend(Blend(sheen[0], sheen[1], film), sheen[2], std::max(0.0f, film * 2.0f - 1.0f));
-            return Blend(oil, rainbow, edge * 0.6f + 0.18f * film * Topside(p.outward));
+            const float streak = glm::smoothstep(0.55f, 0.9f, FractalNoise(p.position * 2.5f + offset, s.seed + 5u, 3));
+            return Blend(oil, rainbow, edge * 0.45f + 0.22f * streak * Topside(p.outward));
         };
         AddBlob(mesh, centre, glm::mat3(1.0f), radii, s.Segments(28), s.Segments(6), paint, shape);
     }

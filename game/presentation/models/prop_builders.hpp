@@ -4,6 +4,10 @@
 //   Boat      a small patrol boat 2 long with a cabin, a mast, a flag and
 //             a blue lamp; pivot at the waterline. Palette: hull, stripe,
 //             antifouling, cabin.
+//   Tanker    an oil tanker 4 long: black slab-sided hull over red
+//             antifouling, pipes along a red deck, the bridge and funnel at
+//             the stern; pivot at the waterline. Palette: hull, antifouling,
+//             deck, superstructure.
 //   GhostNet  a lost net draped over a mound of size = (width, height,
 //             depth) (default 1.6 x 0.7 x 1.4), torn in places, with floats
 //             along one edge. Count: meshes across (14). Palette: netting,
@@ -23,6 +27,7 @@
 namespace project::presentation {
 
 void BuildBoat(MeshBuilder& mesh, const ModelSettings& settings);
+void BuildTanker(MeshBuilder& mesh, const ModelSettings& settings);
 void BuildGhostNet(MeshBuilder& mesh, const ModelSettings& settings);
 void BuildSun(MeshBuilder& mesh, const ModelSettings& settings);
 void BuildOilSlick(MeshBuilder& mesh, const ModelSettings& settings);

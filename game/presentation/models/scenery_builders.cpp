@@ -133,9 +133,18 @@ void BuildSkyDome(MeshBuilder& mesh, const ModelSettings& s) {
     const glm::vec4 zenith = s.Colour(0, Rgb(0x6FB7BE));
     const glm::vec4 horizon = s.Colour(1, Rgb(0x1F5C6B));
     const glm::vec4 below = s.Colour(2, Rgb(0x0D3340));
+    const glm::vec4 clouds = s.Colour(3, Rgb(0x5A6066));
+    const float cover = std::clamp(static_cast<float>(s.count) / 100.0f, 0.0f, 1.0f);
     const auto paint = [&](const SurfacePoint& p) {
         const float y = p.outward.y;
-        return y >= 0.0f ? Blend(horizon, zenith, std::pow(y, 0.8f)) : Blend(horizon, below, std::pow(-y, 0.6f));
+        if (y < 0.0f) return Blend(horizon, below, std::pow(-y, 0.6f));
+        const glm::vec4 clear = Blend(horizon, zenith, std::pow(y, 0.8f));
+        if (cover <= 0.0f) return clear;
+        // Banks of cloud, stretched out flat towards the horizon.
+        const glm::vec3 d = p.outward / std::max(y + 0.15f, 0.15f);
+        const float n = 0.5f + 0.5f * FractalNoise(glm::vec3(d.x * 1.2f, 0.0f, d.z * 2.4f), s.seed + 17u, 4);
+        const float cloud = glm::smoothstep(1.0f - cover, 1.15f - cover * 0.7f, n) * glm::smoothstep(0.0f, 0.08f, y);
+        return Blend(clear, Shade(clouds, 0.12f * (n - 0.5f)), cloud);
     };
     const MeshBuilder::Mark mark = mesh.Here();
     AddBlob(mesh, glm::vec3(0.0f), glm::mat3(1.0f), glm::vec3(std::max(s.size.x, 1.0f)), s.Segments(32), s.Segments(18), paint);
@@ -174,8 +183,13 @@ void BuildSeaSurface(MeshBuilder& mesh, const ModelSettings& s, float time) {
     const glm::vec4 crest = s.Colour(1, Rgb(0x6C9AA8));
     const glm::vec4 foam = s.Colour(2, Rgb(0xEEF3F2));
     const float wave = s.size.y;
+    // Rough water (waves over about half a unit) peaks into sharp crests and breaks into foam.
+    const float rough = glm::smoothstep(0.3f, 1.2f, wave);
     const auto height = [&](float x, float z) {
-        const float swell = 0.55f * std::sin(0.55f * x + 0.25f * z + 0.9f * time) + 0.3f * std::sin(0.8f * z - 0.35f * x - 1.2f * time);
+        const float phase = 0.55f * x + 0.25f * z + 0.9f * time;
+        const float rolling = std::sin(phase);
+        const float peaked = 1.0f - 2.0f * std::pow(std::abs(std::sin(0.5f * phase)), 1.4f); // pointed crests, broad troughs
+        const float swell = 0.55f * glm::mix(rolling, peaked, rough) + 0.3f * std::sin(0.8f * z - 0.35f * x - 1.2f * time);
         const float chop = 0.35f * FractalNoise({x * 0.45f, time * 0.15f, z * 0.45f}, s.seed, 3);
         const float h = swell + chop;
         return wave * std::copysign(std::pow(std::abs(h), 0.85f), h); // sharper crests, broader troughs
@@ -187,10 +201,11 @@ void BuildSeaSurface(MeshBuilder& mesh, const ModelSettings& s, float time) {
     const auto paint = [&](const SurfacePoint& p) {
         const float t = wave > 0.0f ? p.position.y / wave : 0.0f;
         glm::vec4 c = Blend(deep, crest, t * 0.5f + 0.5f);
-        // Only rough water breaks into foam, on its crests.
-        const float rough = glm::smoothstep(0.3f, 1.2f, wave);
-        const float froth = rough * glm::smoothstep(0.3f, 0.65f, t) * (0.55f + 0.45f * ValueNoise(p.position * 3.0f, s.seed + 1u));
-        return Blend(c, foam, froth);
+        const float froth = rough * glm::smoothstep(0.2f, 0.55f, t) * (0.6f + 0.4f * ValueNoise(p.position * 3.0f, s.seed + 1u));
+        // Streaks of foam drawn down the faces of the waves.
+        const float streaks = rough * glm::smoothstep(0.55f, 0.85f, FractalNoise(p.position * glm::vec3(2.2f, 1.0f, 0.7f), s.seed + 2u, 3)) *
+                              glm::smoothstep(-0.4f, 0.2f, t);
+        return Blend(c, foam, std::max(froth, streaks * 0.8f));
     };
     AddSheet(mesh, s.Segments(64), s.Segments(64), at, paint);
 }

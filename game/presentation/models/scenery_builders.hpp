@@ -17,7 +17,8 @@
 //               a radius of size.x (default 1.5) on y = 0. Palette: stone,
 //               dark stone, shell.
 //   SkyDome     the water (or sky) all round, seen from inside, of radius
-//               size.x. Palette: zenith, horizon, below.
+//               size.x; count: the sky's cover of cloud in percent (0,
+//               the default: none). Palette: zenith, horizon, below, clouds.
 //   LightShafts count (7) soft beams from the surface over an area of
 //               size = (width, height, depth), leaning like the sunlight.
 //               Palette: the beam's colour (alpha: its strength). UV.y is 0

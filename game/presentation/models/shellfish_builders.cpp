@@ -22,34 +22,40 @@ namespace {
 
 void BuildMussels(MeshBuilder& mesh, const ModelSettings& s) {
     ModelRandom random(s.seed);
-    const glm::vec4 shell = s.Colour(0, Rgb(0x1B1F2C)), sheen = s.Colour(1, Rgb(0x3F557E)), stone = s.Colour(2, Rgb(0x6A665E));
+    const glm::vec4 shell = s.Colour(0, Rgb(0x16181F)), sheen = s.Colour(1, Rgb(0x34405A)), stone = s.Colour(2, Rgb(0x6A665E));
+    const glm::vec4 mantle = Rgb(0xE0913E); // the flesh's edge, where a shell gapes
     AddBlob(mesh, {0.0f, 0.0f, 0.0f}, glm::mat3(1.0f), {0.26f, 0.06f, 0.22f}, s.Segments(20), s.Segments(8),
             [&](const SurfacePoint& p) { return Shade(stone, 0.12f * ValueNoise(p.position * 9.0f, s.seed)); },
             [&](const glm::vec3& d) { return 1.0f + 0.12f * ValueNoise(d * 2.0f, s.seed + 1u); });
-    const int count = s.CountOr(5);
+    const int count = s.CountOr(8);
     for (int i = 0; i < count; ++i) {
-        const float angle = static_cast<float>(i) / count * glm::two_pi<float>() + random.Range(-0.3f, 0.3f);
-        const float reach = random.Range(0.0f, 0.04f);
+        const float angle = static_cast<float>(i) / count * glm::two_pi<float>() * 1.6f + random.Range(-0.3f, 0.3f);
+        // Two rings: the inner shells stand taller in the middle of the clump.
+        const bool inner = i % 2 == 1;
+        const float reach = inner ? random.Range(0.0f, 0.03f) : random.Range(0.05f, 0.09f);
         const glm::vec3 out(std::sin(angle), 0.0f, std::cos(angle));
         const glm::vec3 foot = out * reach + glm::vec3(0.0f, 0.06f, 0.0f);
         const float scale = random.Range(0.8f, 1.15f) * (i == 0 ? 1.15f : 1.0f);
         // Standing on the pointed end, leaning outwards, flat faces sideways.
         // Hinges together in the middle, shells fanning out and lying low.
-        const glm::vec3 axis = glm::normalize(kUp * random.Range(0.3f, 0.6f) + out);
+        const glm::vec3 axis = glm::normalize(kUp * (inner ? random.Range(0.55f, 0.9f) : random.Range(0.2f, 0.45f)) + out);
         const glm::mat3 axes = AxesAlong(axis, glm::rotate(out, random.Range(-0.8f, 0.8f), kUp));
         const glm::vec3 radii = glm::vec3(0.04f, 0.14f, 0.027f) * scale;
         const glm::vec3 centre = foot + axis * radii.y * 0.85f;
         const auto shape = [](const glm::vec3& d) {
             // Pointed at the hinge, broad and round at the far end, one edge straighter.
-            return 1.0f - 0.5f * std::pow(std::max(-d.y, 0.0f), 1.6f) + 0.08f * d.y - 0.12f * std::max(d.x, 0.0f) * (1.0f - d.y * d.y);
+            return 1.0f - 0.68f * std::pow(std::max(-d.y, 0.0f), 1.3f) + 0.1f * d.y - 0.14f * std::max(d.x, 0.0f) * (1.0f - d.y * d.y);
         };
         const glm::vec3 thickness = axes[2];
+        const bool gaping = i % 3 == 0;
         const auto paint = [&](const SurfacePoint& p) {
             const float along = glm::dot(p.position - centre, axis) / radii.y; // -1 at the hinge, 1 at the far end
             const float seam = 1.0f - glm::smoothstep(0.06f, 0.2f, std::abs(glm::dot(p.outward, thickness)));
-            glm::vec4 c = Blend(shell, sheen, 0.35f * std::max(0.0f, glm::dot(p.outward, kUp)) + 0.15f * std::sin(along * 22.0f));
+            // Growth lines round the far end, the sheen on top, the worn brown hinge end.
+            const float growth = glm::smoothstep(0.3f, 0.9f, std::sin(along * 26.0f + 3.0f * ValueNoise(p.position * 20.0f, s.seed)));
+            glm::vec4 c = Blend(shell, sheen, 0.4f * std::max(0.0f, glm::dot(p.outward, kUp)) + 0.18f * growth);
             c = Blend(c, Rgb(0x5A4A38), glm::smoothstep(-0.4f, -1.0f, along) * 0.7f);
-            return Blend(c, Rgb(0x6B5A3E), seam * 0.8f);
+            return Blend(c, gaping && along > -0.5f ? mantle : Rgb(0x6B5A3E), seam * 0.85f);
         };
         AddBlob(mesh, centre, axes, radii, s.Segments(16), s.Segments(10), paint, shape);
         for (int t = 0; t < 3; ++t) {
@@ -74,7 +80,8 @@ void BuildQueenScallop(MeshBuilder& mesh, const ModelSettings& s, float time) {
         return [=](float u, float v) {
             const float a = glm::radians(-72.0f + 144.0f * u); // round the fan, 0 straight ahead
             const float reach = kRadius * 1.75f * v * (0.92f + 0.08f * std::cos(a * 2.0f));
-            const float rib = 0.006f * std::cos(a * 19.0f) * std::sqrt(v);
+            // About twenty rounded ribs fanning out from the hinge.
+            const float rib = 0.016f * (std::pow(std::abs(std::cos(a * 9.5f)), 0.6f) - 0.5f) * std::sqrt(v);
             const glm::vec3 flat(std::sin(a) * reach, 0.0f, std::cos(a) * reach);
             // Highest a third of the way out, back down to the rim so the valves meet.
             const float height = dome * kRadius * 0.36f * std::pow(std::max(0.0f, std::sin(glm::pi<float>() * v)), 0.7f) * (1.0f - 0.25f * v) + rib;
@@ -89,16 +96,16 @@ void BuildQueenScallop(MeshBuilder& mesh, const ModelSettings& s, float time) {
         const float band = 0.5f + 0.5f * std::sin(p.along * 26.0f + std::sin(p.around * 40.0f) * 0.8f);
         glm::vec4 c = Blend(shell, blotch, Blotches(p.position, 0.05f, 0.4f, s.seed) * 0.8f);
         c = Blend(c, Shade(shell, 0.4f), band * 0.25f);
-        const float rib = 0.5f + 0.5f * std::cos(glm::radians(-72.0f + 144.0f * p.around) * 19.0f);
-        return Shade(c, 0.12f * rib - 0.05f);
+        const float rib = std::pow(std::abs(std::cos(glm::radians(-72.0f + 144.0f * p.around) * 9.5f)), 0.6f);
+        return Shade(c, 0.2f * rib - 0.1f);
     };
     AddSheet(mesh, s.Segments(40), s.Segments(10), valve(-1.0f, 0.0f), paint);
     AddSheet(mesh, s.Segments(40), s.Segments(10), valve(0.85f, open), paint);
     // The ears either side of the hinge.
     for (float side : {-1.0f, 1.0f}) {
         const auto ear = [=](float u, float v) {
-            const float x = side * (0.02f + 0.1f * u);
-            return hinge + glm::vec3(x, 0.004f, -0.01f + 0.07f * v * (1.0f - 0.5f * u));
+            const float x = side * (0.02f + 0.12f * u);
+            return hinge + glm::vec3(x, 0.004f, -0.015f + 0.09f * v * (1.0f - 0.45f * u));
         };
         AddSheet(mesh, 2, 2, ear, paint);
     }

@@ -35,15 +35,17 @@ TEST(AdaptiveResolutionWindowedTest, AHeavyLoadDrivesTheScaleToItsMinimumAndItCl
     engine::Engine engine(std::move(options));
     engine::RenderSystem renderer(engine);
     ASSERT_TRUE(renderer.ApiInfo().timerQueries) << "the engine times the GPU on OpenGL";
-    // A fixed rate to budget against: the virtual display's refresh rate is its own affair.
-    renderer.GetDisplay().SetTargetFrameRate(60);
+    // A fixed rate to budget against (the virtual display's refresh rate is its
+    // own affair), low enough that the software rasteriser's real GPU time stays
+    // well within it on a busy machine.
+    renderer.GetDisplay().SetTargetFrameRate(10);
 
     engine::Scene& scene = engine.Scenes().ActiveScene();
     auto* camera = scene.CreateRoot("Camera").AddComponent<engine::Camera>();
     camera->BackgroundColor = engine::Color(0.1f, 0.3f, 0.4f);
     auto* controller = scene.CreateRoot("AdaptiveResolution").AddComponent<project::AdaptiveResolutionController>();
     controller->FakeGpuLoad = true;
-    controller->FakeGpuLoadBase = 200.0; // far over any budget, even at half size
+    controller->FakeGpuLoadBase = 2000.0; // far over any budget, even at half size
     controller->FakeGpuLoadPeak = 0.0;
 
     const auto runUntil = [&](auto done, int maxFrames) {

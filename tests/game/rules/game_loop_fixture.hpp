@@ -43,6 +43,7 @@
 #include "engine/tasks/waits.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -171,12 +172,14 @@ protected:
 
     // Waits for the dialog to open and show, presses its button `index` (its
     // own close button when it made none) and waits for it to close. The
-    // title and message it showed are kept in shownTitle / shownMessage.
+    // title, message and picture it showed are kept in shownTitle,
+    // shownMessage and shownPicture.
     void Answer(PopupDialog& dialog, std::size_t index = 0) {
         ASSERT_TRUE(RunUntil([&] { return dialog.IsOpen(); })) << dialog.GetName() << " never opened";
         StepSeconds(0.5);
         shownTitle = dialog.TitleText ? dialog.TitleText->Text : "";
         shownMessage = dialog.MessageText ? dialog.MessageText->Text : "";
+        shownPicture = dialog.ContentImage ? dialog.ContentImage->GetSprite() : nullptr;
         if (dialog.spawnedButtons.empty()) {
             Press(*dialog.ExistingButton);
         } else {
@@ -298,6 +301,7 @@ protected:
     std::string shownTitle;
     std::string shownMessage;
     std::optional<GameDiceScope> dice;
+    const engine::Sprite* shownPicture = nullptr;
 };
 
 } // namespace game_loop_test

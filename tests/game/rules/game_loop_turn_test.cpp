@@ -66,6 +66,9 @@ TEST_F(TurnTest, DeathRespawnsWhilePopulationLastsThenTheGameRestartsWithAFreshD
     Animal& prey = AddAnimal("Prawn", 0, 3);
     AddEvent("Calm", 0, 0, 0);
     loop->HealthLossPerTurn = 10; // every turn without a meal kills
+    engine::Sprite rising, procession;
+    loop->YouDiedSprites = {&rising};
+    loop->GameOverSprites = {&procession};
     Start();
     State().Population = 1;
     loop->EnqueueCard("Calm");
@@ -77,6 +80,7 @@ TEST_F(TurnTest, DeathRespawnsWhilePopulationLastsThenTheGameRestartsWithAFreshD
     Answer(Dialog("PopupWindow"));
     EXPECT_EQ(shownTitle, "YOU DIED");
     EXPECT_EQ(shownMessage, "Your octopus has run out of health, finding new octopus...");
+    EXPECT_EQ(shownPicture, &rising);
     EXPECT_TRUE(Logged("<color=#FF0000>You are dead</color>"));
     EXPECT_TRUE(Logged("Respawning as new octopus"));
     ASSERT_TRUE(RunUntil([&] { return loop->TurnsPlayed() == 1; }));
@@ -91,6 +95,7 @@ TEST_F(TurnTest, DeathRespawnsWhilePopulationLastsThenTheGameRestartsWithAFreshD
     Answer(Dialog("PopupWindow"));
     EXPECT_EQ(shownTitle, "GAME OVER");
     EXPECT_EQ(shownMessage, "Your octopus population has died");
+    EXPECT_EQ(shownPicture, &procession) << "the end of the population has a picture of its own";
     EXPECT_TRUE(Logged("<color=#FF0000>No population remaining, game over</color>"));
     ASSERT_TRUE(RunUntil([&] { return loop->TurnsPlayed() == 2; }));
     EXPECT_FLOAT_EQ(State().Health, 10);

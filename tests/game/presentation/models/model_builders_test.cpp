@@ -123,7 +123,8 @@ TEST_P(ModelKindTest, TheSameSeedGivesTheSameMeshAndAnotherSeedAnother) {
     EXPECT_EQ(first.positions, again.positions);
     EXPECT_EQ(first.colors, again.colors);
     EXPECT_EQ(first.indices, again.indices);
-    const bool unseeded = c.kind == ModelKind::SkyDome || c.kind == ModelKind::Sun || c.kind == ModelKind::Boat;
+    const bool unseeded =
+        c.kind == ModelKind::SkyDome || c.kind == ModelKind::Sun || c.kind == ModelKind::Boat || c.kind == ModelKind::Tanker;
     if (unseeded) return;
     const engine::MeshData other = BuildModel(SettingsFor(c, 8));
     EXPECT_TRUE(other.positions != first.positions || other.colors != first.colors) << "the seed picks a variation";
@@ -175,7 +176,8 @@ const KindCase kKinds[] = {
     KindCase{ModelKind::GhostNet, Measure::Width, 1.4f, 1.8f},
     KindCase{ModelKind::Sun, Measure::Width, 1.8f, 2.2f},
     KindCase{ModelKind::OilSlick, Measure::Largest, 1.5f, 2.6f},
-    KindCase{ModelKind::Plankton, Measure::Largest, 0.9f, 1.4f}};
+    KindCase{ModelKind::Plankton, Measure::Largest, 0.9f, 1.4f},
+    KindCase{ModelKind::Tanker, Measure::Length, 3.8f, 4.2f}};
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ModelKindTest, ::testing::ValuesIn(kKinds), [](const auto& info) { return Name(info.param); });
 
