@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libvorbis-dev libogg-dev
   liblo-dev
   # peers measured by the benchmarks only
   libtweeny-dev libasio-dev

@@ -1,6 +1,7 @@
 #include "engine/core/engine_types.hpp"
 
 #include "engine/assets/asset.hpp"
+#include "engine/audio/audio_types.hpp"
 #include "engine/console/console_window.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_types.hpp"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
 
     ui::RegisterUiTypes();
     RegisterRenderTypes();
+    audio::RegisterAudioTypes();
     console::RegisterConsoleTypes();
 }
 
