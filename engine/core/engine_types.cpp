@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset.hpp"
 #include "engine/audio/audio_types.hpp"
+#include "engine/video/video_types.hpp"
 #include "engine/console/console_window.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_types.hpp"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
     ui::RegisterUiTypes();
     RegisterRenderTypes();
     audio::RegisterAudioTypes();
+    video::RegisterVideoTypes();
     console::RegisterConsoleTypes();
 }
 
