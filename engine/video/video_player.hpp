@@ -70,9 +70,10 @@ public:
     void Stop();
 
     [[nodiscard]] bool IsPrepared() const noexcept { return prepared_; }
-    [[nodiscard]] bool IsPlaying() const noexcept { return playing_; }
+    // Playing, or asked to play and still preparing.
+    [[nodiscard]] bool IsPlaying() const noexcept { return playing_ || playWhenPrepared_; }
     // Prepared and not playing.
-    [[nodiscard]] bool IsPaused() const noexcept { return prepared_ && !playing_; }
+    [[nodiscard]] bool IsPaused() const noexcept { return prepared_ && !IsPlaying(); }
     // A clip is set, so time and frame can be set.
     [[nodiscard]] bool CanSetTime() const noexcept { return static_cast<bool>(Clip); }
 

@@ -100,8 +100,8 @@ TEST_F(VideoPlayerTest, PreparingShowsTheFirstFrameAndSaysSoOnce) {
 
 TEST_F(VideoPlayerTest, PlayingRunsOnGameTimeToTheLastFrameThenStops) {
     player->Play();
-    ASSERT_TRUE(RunUntil([&] { return player->IsPlaying(); }));
-    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(player->IsPlaying()) << "asked to play, it counts as playing while it prepares";
+    ASSERT_TRUE(RunUntil([&] { return started == 1; }));
     std::int64_t last = 0;
     ASSERT_TRUE(RunUntil([&] {
         EXPECT_GE(player->Frame(), last) << "frames only move on";
@@ -132,7 +132,7 @@ TEST_F(VideoPlayerTest, ALoopingPlayerGoesOnFromTheStartEachTimeItEnds) {
 TEST_F(VideoPlayerTest, OnUnscaledTimeItPlaysWhileTheGameIsPausedAndOnGameTimeItWaits) {
     engine.GetTime().SetTimeScale(0.0f);
     player->Play();
-    ASSERT_TRUE(RunUntil([&] { return player->IsPlaying(); }));
+    ASSERT_TRUE(RunUntil([&] { return started == 1; }));
     for (int i = 0; i < 60; ++i) engine.RunFrame();
     EXPECT_EQ(player->Time(), 0.0) << "game time stands still";
 
@@ -174,7 +174,7 @@ TEST_F(VideoPlayerTest, StopGoesBackToIdleKeepingTheLastPicture) {
     EXPECT_EQ(Shown(), shown);
     // Disabling stops too.
     player->Play();
-    ASSERT_TRUE(RunUntil([&] { return player->IsPlaying(); }));
+    ASSERT_TRUE(RunUntil([&] { return player->IsPrepared(); }));
     player->SetEnabled(false);
     EXPECT_FALSE(player->IsPrepared());
 }
