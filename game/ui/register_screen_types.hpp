@@ -1,6 +1,7 @@
 // Registers the staff lock screen, the screen-fitting pieces and the small
 // interface behaviours with the type registry, so scene and template files
-// may name them: Lockscreen under "project::screens::ui"; KeycodePanel,
+// may name them: Lockscreen under "project::screens::ui";
+// GameplayGuideButtonManager under "project::screens::ui::gameplay_guide"; KeycodePanel,
 // CanvasScalerEnhanced, ImagePixelsPerUnitSetter, KeyboardPadding,
 // SwipeGesture, TimeoutGraphic, VersionInfo, DebugToggle,
 // ConsoleCommandRunner, ButtonParticleEmitter and PickRandomSprite under
@@ -8,7 +9,8 @@
 // any content loads; calling it again does nothing more.
 //
 // RegisterScreenCommands adds their console commands: the lock screen's
-// ".TitleText", ".MessageText" and ".Passcode", the scaler's
+// ".TitleText", ".MessageText" and ".Passcode", the guide's ".FrameDelay"
+// and ".CurrentIndex", the scaler's
 // "CanvasScaler.ScaleFactor", "CanvasScaler.OverrideDpi" and
 // "CanvasScaler.OverrideDpiValue", and the keyboard's ".Area". Call it before
 // the start-up scripts run: a ".Passcode" line is masked in echoes and
