@@ -68,6 +68,12 @@ LaunchOptions ReadLaunchOptions(const std::vector<std::string>& arguments) {
                 continue;
             }
             options.screenshot = fs::path(arguments[++i]);
+        } else if (a == "--capture-guide") {
+            if (!hasValue) {
+                options.problems.push_back("--capture-guide needs a folder");
+                continue;
+            }
+            options.captureGuide = fs::path(arguments[++i]);
         } else if (a == "--content") {
             if (!hasValue) {
                 options.problems.push_back("--content needs a folder");

@@ -8,6 +8,7 @@
 //   --seed N          every game starts from seed N (a whole number, may be negative)
 //   --autoplay        a built-in player presses the buttons; the log goes to standard output
 //   --turns N         stop after N turns
+//   --capture-guide DIR  record the gameplay guide's clips into DIR (guide_capture.hpp)
 // Unknown switches are left for the layers that read them.
 #pragma once
 
@@ -28,6 +29,7 @@ struct LaunchOptions {
     std::optional<std::int32_t> seed;
     bool autoplay = false;
     std::optional<std::int64_t> turns;
+    std::optional<std::filesystem::path> captureGuide;
     std::vector<std::string> problems; // switches given wrongly, one message each
 };
 

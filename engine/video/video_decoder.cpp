@@ -157,6 +157,9 @@ void VideoDecoder::Run(std::filesystem::path path, int threads) {
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     FrameReader reader(*file);
     FramePtr frame;
+    FramePtr skipped;
+    double skippedTime = 0.0;
+    bool deliveredSinceSeek = false;
     ScalerPtr scaler;
     std::uint64_t serial = 0;
     double skipBefore = 0.0; // after a seek: frames before the target are decoded, not shown
@@ -176,6 +179,8 @@ void VideoDecoder::Run(std::filesystem::path path, int threads) {
                 if (!first || target > 0.0) reader.SeekTo(target);
                 skipBefore = target - 0.5 / info_.frameRate;
                 lastTime = target - 1.0 / info_.frameRate;
+                deliveredSinceSeek = false;
+                av_frame_unref(skipped.frame);
                 first = false;
                 continue;
             }
@@ -184,29 +189,39 @@ void VideoDecoder::Run(std::filesystem::path path, int threads) {
         }
         bool got = false;
         FrameInfo decoded;
-        while (reader.Next(frame.frame)) {
+        const auto convert = [&](AVFrame* picture, double time) {
+            decoded.time = time;
+            decoded.index = std::llround(time * info_.frameRate);
+            buffer.resize(bytes); // once per buffer: they keep their size
+            scaler.context = sws_getCachedContext(scaler.context, picture->width, picture->height,
+                                                  static_cast<AVPixelFormat>(picture->format), width, height,
+                                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!scaler.context) return false;
+            std::uint8_t* planes[1] = {buffer.data()};
+            const int strides[1] = {width * 4};
+            sws_scale(scaler.context, picture->data, picture->linesize, 0, picture->height, planes, strides);
+            return true;
+        };
+        while (!got && reader.Next(frame.frame)) {
             const std::int64_t stamp = frame.frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame.frame->best_effort_timestamp
                                                                                             : frame.frame->pts;
-            decoded.time = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - file->StartTimestamp()) * file->TimeBase()
-                                                   : lastTime + 1.0 / info_.frameRate;
-            lastTime = decoded.time;
-            if (decoded.time < skipBefore) {
-                av_frame_unref(frame.frame);
+            const double time = stamp != AV_NOPTS_VALUE ? static_cast<double>(stamp - file->StartTimestamp()) * file->TimeBase()
+                                                        : lastTime + 1.0 / info_.frameRate;
+            lastTime = time;
+            if (time < skipBefore) {
+                // Kept: when the seek went past the last frame, that frame is the answer.
+                av_frame_unref(skipped.frame);
+                av_frame_move_ref(skipped.frame, frame.frame);
+                skippedTime = time;
                 continue;
             }
-            decoded.index = std::llround(decoded.time * info_.frameRate);
-            buffer.resize(bytes); // once per buffer: they keep their size
-            scaler.context = sws_getCachedContext(scaler.context, frame.frame->width, frame.frame->height,
-                                                  static_cast<AVPixelFormat>(frame.frame->format), width, height,
-                                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (scaler.context) {
-                std::uint8_t* planes[1] = {buffer.data()};
-                const int strides[1] = {width * 4};
-                sws_scale(scaler.context, frame.frame->data, frame.frame->linesize, 0, frame.frame->height, planes, strides);
-                got = true;
-            }
+            got = convert(frame.frame, time);
             av_frame_unref(frame.frame);
-            if (got) break;
+        }
+        if (!got && !deliveredSinceSeek && skipped.frame->data[0]) got = convert(skipped.frame, skippedTime);
+        if (got) {
+            deliveredSinceSeek = true;
+            av_frame_unref(skipped.frame);
         }
         std::lock_guard lock(mutex_);
         if (got && serial == serial_ && !seekPending_) {

@@ -79,6 +79,12 @@ VideoWriter::VideoWriter(const VideoWriterDef& def) : impl_(std::make_unique<Imp
         throw ArgumentError(fmt::format("A video is 2 to 4096 pixels a side in even numbers, not {} x {}.", def.width, def.height),
                             "def");
     if (def.frameRate < 1 || def.frameRate > 240) throw ArgumentError("A video has 1 to 240 frames a second.", "def");
+    if (w.def.sourceWidth <= 0 || w.def.sourceHeight <= 0) {
+        w.def.sourceWidth = def.width;
+        w.def.sourceHeight = def.height;
+    }
+    if (w.def.sourceWidth > 8192 || w.def.sourceHeight > 8192)
+        throw ArgumentError("A picture handed in is at most 8192 pixels a side.", "def");
     const AVCodec* codec = avcodec_find_encoder_by_name(def.codec.c_str());
     if (!codec) throw NotSupportedError(fmt::format("This FFmpeg has no '{}' encoder", def.codec));
     w.partial = def.file;
@@ -129,8 +135,10 @@ VideoWriter::VideoWriter(const VideoWriterDef& def) : impl_(std::make_unique<Imp
     w.frame->width = def.width;
     w.frame->height = def.height;
     if (av_frame_get_buffer(w.frame, 0) < 0) throw std::bad_alloc();
-    w.scaler = sws_getContext(def.width, def.height, AV_PIX_FMT_RGBA, def.width, def.height, AV_PIX_FMT_YUV420P,
-                              SWS_BICUBIC, nullptr, nullptr, nullptr);
+    // Area averaging when shrinking keeps thin lines and text legible.
+    w.scaler = sws_getContext(w.def.sourceWidth, w.def.sourceHeight, AV_PIX_FMT_RGBA, def.width, def.height,
+                              AV_PIX_FMT_YUV420P, w.def.sourceWidth > def.width ? SWS_AREA : SWS_BICUBIC, nullptr, nullptr,
+                              nullptr);
     if (!w.scaler) throw NotSupportedError("No RGBA to YUV 4:2:0 conversion");
 }
 
@@ -141,12 +149,12 @@ std::int64_t VideoWriter::FramesWritten() const noexcept { return impl_->frames;
 void VideoWriter::WriteFrame(std::span<const std::uint8_t> rgba) {
     Impl& w = *impl_;
     if (w.finished) throw InvalidOperationError("The video is finished.");
-    if (rgba.size() != static_cast<std::size_t>(w.def.width) * static_cast<std::size_t>(w.def.height) * 4)
-        throw ArgumentError("A frame holds width * height * 4 bytes.", "rgba");
+    if (rgba.size() != static_cast<std::size_t>(w.def.sourceWidth) * static_cast<std::size_t>(w.def.sourceHeight) * 4)
+        throw ArgumentError("A frame holds sourceWidth * sourceHeight * 4 bytes.", "rgba");
     if (av_frame_make_writable(w.frame) < 0) throw std::bad_alloc();
     const std::uint8_t* planes[1] = {rgba.data()};
-    const int strides[1] = {w.def.width * 4};
-    sws_scale(w.scaler, planes, strides, 0, w.def.height, w.frame->data, w.frame->linesize);
+    const int strides[1] = {w.def.sourceWidth * 4};
+    sws_scale(w.scaler, planes, strides, 0, w.def.sourceHeight, w.frame->data, w.frame->linesize);
     w.frame->pts = w.frames++;
     w.Drain(false);
 }

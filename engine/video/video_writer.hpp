@@ -6,7 +6,7 @@
 // capture never leaves half a clip in the content.
 //
 //   engine::video::VideoWriter writer({.file = "guide/draw.webm", .width = 1280, .height = 720});
-//   for (...) writer.WriteFrame(rgba);       // rows top first, width * height * 4 bytes
+//   for (...) writer.WriteFrame(rgba);       // rows top first, sourceWidth * sourceHeight * 4 bytes
 //   writer.Finish();
 //
 // Throws ArgumentError for a bad definition (odd sizes: the encoders take
@@ -26,6 +26,10 @@ struct VideoWriterDef {
     std::filesystem::path file;
     int width = 1280;
     int height = 720;
+    // The size of the pictures handed in, scaled to width x height; 0 for
+    // the same size.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
     int frameRate = 30;
     std::string codec = "libvpx-vp9";
     // Constant quality, lower is better (VP9: 0 to 63; x264: 0 to 51).

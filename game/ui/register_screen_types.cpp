@@ -22,7 +22,6 @@ namespace project {
 void RegisterScreenTypes() {
     auto& registry = engine::TypeRegistry::Instance();
     registry.Register<screens::ui::Lockscreen>("project::screens::ui");
-    registry.Register<screens::ui::gameplay_guide::GameplayGuideButtonManager>("project::screens::ui::gameplay_guide");
     constexpr std::string_view ns = "project::ui";
     registry.Register<ui::KeycodePanel>(ns);
     registry.Register<ui::CanvasScalerEnhanced>(ns);

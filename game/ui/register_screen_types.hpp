@@ -1,7 +1,6 @@
 // Registers the staff lock screen, the screen-fitting pieces and the small
 // interface behaviours with the type registry, so scene and template files
-// may name them: Lockscreen under "project::screens::ui";
-// GameplayGuideButtonManager under "project::screens::ui::gameplay_guide"; KeycodePanel,
+// may name them: Lockscreen under "project::screens::ui"; KeycodePanel,
 // CanvasScalerEnhanced, ImagePixelsPerUnitSetter, KeyboardPadding,
 // SwipeGesture, TimeoutGraphic, VersionInfo, DebugToggle,
 // ConsoleCommandRunner, ButtonParticleEmitter and PickRandomSprite under

@@ -157,9 +157,13 @@ TEST_F(VideoPlayerTest, SeekingShowsTheFrameAtTheTimeAndSaysSoWhenItIs) {
     player->SetTime(-5.0);
     EXPECT_TRUE(RunUntil([&] { return seeked == 3; }));
     EXPECT_EQ(player->Frame(), 0);
+    // The clip's very end lies past the start of its last frame: that frame answers.
+    player->SetTime(100.0);
+    EXPECT_TRUE(RunUntil([&] { return seeked == 4; }));
+    EXPECT_EQ(player->Frame(), kFrames - 1);
     player->SetTime(std::nan(""));
     engine.RunFrame();
-    EXPECT_EQ(seeked, 3) << "not a time: nothing happens";
+    EXPECT_EQ(seeked, 4) << "not a time: nothing happens";
 }
 
 TEST_F(VideoPlayerTest, StopGoesBackToIdleKeepingTheLastPicture) {
