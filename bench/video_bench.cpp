@@ -92,6 +92,9 @@ public:
             decoding_.Next();
             buffer = decoding_.frame;
         }
+        // The texture holds a third one, so every swap hands back a whole frame.
+        decoding_.Next();
+        picture_.SetPixels(1280, 720, decoding_.frame);
         Draw(true);
     }
 
