@@ -76,7 +76,9 @@ Exhibit::Exhibit(ExhibitOptions options) {
     assets_ = std::make_unique<engine::AssetLibrary>();
     engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
     renderer_ = std::make_unique<engine::RenderSystem>(*engine_);
-    audio_ = std::make_unique<engine::audio::AudioSystem>(*engine_);
+    engine::audio::AudioSystemDef audioDef = engine::audio::DefaultAudioSystemDef();
+    audioDef.driver = options.audioDriver;
+    audio_ = std::make_unique<engine::audio::AudioSystem>(*engine_, std::move(audioDef));
     ui_ = std::make_unique<engine::ui::UiSystem>(*engine_);
     engine::ui::InstallUiRenderPass(*renderer_);
     engine::Display& display = renderer_->GetDisplay();

@@ -60,6 +60,9 @@ struct ExhibitOptions {
     // anything (screenshots under a virtual display).
     bool exhibitMode = false;
     bool hiddenWindow = false;
+    // The SDL sound driver to open ("dummy" mixes without a sound card,
+    // "disk" into a file); empty lets SDL choose, and opens none headless.
+    std::string audioDriver;
     // Lines typed on standard input run in the console.
     bool terminalConsole = true;
     std::string mainScene = "main";
