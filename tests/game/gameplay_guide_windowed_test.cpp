@@ -138,14 +138,17 @@ TEST(GameplayGuideWindowedTest, OnAFirstRunTheGuideOpensItsFirstPagePlaysAndTheR
     ASSERT_TRUE(screen.RunUntil([&] { return firstPlayer->Frame() >= 5; }, std::chrono::seconds(30)))
         << "the first page's clip plays";
 
-    // The picture moves: two shots half a second apart differ inside the
-    // page's screen, and what shows there is a picture (the reef), not a blank.
+    // The picture moves: two shots a few frames of the clip apart differ
+    // inside the page's screen, and what shows there is a picture (the
+    // reef), not a blank.
     const PixelRect pageArea = OnScreen(*root.Find("Dialog/Panel/Screen/Pages"));
     const engine::CapturedImage before = exhibit.Renderer().CaptureScreen();
     const std::int64_t frameBefore = firstPlayer->Frame();
-    screen.RunFor(std::chrono::milliseconds(600));
+    const std::int64_t frames = firstPlayer->FrameCount(); // the clip loops: count on round it
+    ASSERT_TRUE(screen.RunUntil([&] { return (firstPlayer->Frame() - frameBefore + frames) % frames >= 8; },
+                                std::chrono::seconds(30)));
+    exhibit.Run(1);
     const engine::CapturedImage after = exhibit.Renderer().CaptureScreen();
-    EXPECT_GT(firstPlayer->Frame(), frameBefore);
     const Comparison moved = Compare(before, after, pageArea);
     EXPECT_GT(moved.change, 0.002) << "the video's picture changes between frames";
     EXPECT_GT(moved.spread, 0.05) << "the screen shows a picture, not one flat colour";
