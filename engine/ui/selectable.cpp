@@ -77,18 +77,11 @@ void Selectable::OnCreate() {
     if (!TargetGraphic.WasSet()) TargetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() {
-    // The selection may have moved while this was inactive, when it could not
-    // hear it: take it as it is now.
-    const EventSystem* events = EventSystem::Of(*this);
-    selected_ = events && events->CurrentSelected() == &GetSceneObject();
-    ApplyVisualState(true);
-}
+void Selectable::OnEnable() { ApplyVisualState(true); }
 
 void Selectable::OnDisable() {
     pointersDown_.clear();
     pointersOver_.clear();
-    selected_ = false;
     // Leave the graphic as it looks without any state.
     if (Transition == StateTransition::Tint)
         if (Graphic* graphic = TargetGraphic.Get()) graphic->CrossFadeColor(Color::White(), 0.0f, true, true);

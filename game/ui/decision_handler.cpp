@@ -15,7 +15,6 @@
 #include "engine/tween/transform_tweens.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "foundation/async/frame_task_extensions.hpp"
 #include "foundation/tween/canvas_group_controller.hpp"
@@ -55,7 +54,6 @@ engine::FrameTask<DecisionType> DecisionHandler::AskDecisionAsync(std::chrono::m
     DecisionType result = fallback;
     std::exception_ptr failure;
     try {
-        ClearEarlierChoice();
         if (auto* panel = CanvasGroupController.Get()) (void)panel->SetVisibility(true, false);
         engine::CompletionSource<DecisionType> answer;
         OpenButtons(answer);
@@ -86,15 +84,6 @@ engine::FrameTask<DecisionType> DecisionHandler::AskDecisionAsync(std::chrono::m
 
 void DecisionHandler::AskDecision(std::chrono::milliseconds timeout, engine::CancellationToken cancellationToken) {
     engine::Forget(LogDecisionWhenMade(AskDecisionAsync(timeout, std::move(cancellationToken))));
-}
-
-void DecisionHandler::ClearEarlierChoice() {
-    engine::ui::EventSystem* events = engine::ui::EventSystem::Of(*this);
-    if (!events) return;
-    for (const auto& [decision, entry] : Buttons)
-        if (const engine::ui::Button* button = entry.Button.Get();
-            button && events->CurrentSelected() == &button->GetSceneObject())
-            events->ClearSelection();
 }
 
 void DecisionHandler::OpenButtons(const engine::CompletionSource<DecisionType>& answer) {

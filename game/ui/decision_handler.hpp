@@ -15,9 +15,8 @@
 // returned. Cancellation makes the buttons and panel vanish at once and ends
 // the task with OperationCancelledError.
 //
-// Buttons open and close in the order their entries were authored, each in
-// its normal colour (the one chosen last time is no longer the selection).
-// Only the first press of a question counts; the pressed button keeps its listener
+// Buttons open and close in the order their entries were authored. Only the
+// first press of a question counts; the pressed button keeps its listener
 // until the next hide that includes it. One question at a time.
 //
 // RollDice needs a GameState to exist (InvalidOperationError otherwise).
@@ -116,9 +115,6 @@ public:
 private:
     using Preset = veltrane::extensions::tween::TweenerSettings;
 
-    // The button chosen last time may still hold the selection; it would open
-    // looking chosen already.
-    void ClearEarlierChoice();
     void OpenButtons(const engine::CompletionSource<DecisionType>& answer);
     void CenterChosen(DecisionType chosen);
     // The preset, or a linear one-second one in place of a missing preset.
