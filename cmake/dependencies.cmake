@@ -27,3 +27,9 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 # The TUIO receiver of touch frames decodes its OSC messages with liblo.
 pkg_check_modules(LIBLO REQUIRED IMPORTED_TARGET liblo)
+
+# Sound and video: SDL2_mixer plays, libvorbis reads and writes Ogg Vorbis,
+# FFmpeg decodes and encodes video.
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

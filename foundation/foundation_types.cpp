@@ -8,6 +8,8 @@
 #include "foundation/pools/register_pool_types.hpp"
 #include "foundation/smoothing/register_smoothing_types.hpp"
 #include "foundation/tween/register_tween_types.hpp"
+#include "foundation/ui/video_surface_graphic.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace veltrane {
 
@@ -20,6 +22,7 @@ void RegisterFoundationTypes() {
     RegisterSmoothingTypes();
     RegisterMaterialTypes();
     RegisterFrameGraphTypes();
+    engine::TypeRegistry::Instance().Register<ui::VideoSurfaceGraphic>("veltrane::ui");
 }
 
 } // namespace veltrane

@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_library.hpp"
 #include "engine/assets/scene_files.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/console/console.hpp"
 #include "engine/console/terminal_console.hpp"
 #include "engine/core/engine.hpp"
@@ -79,6 +80,9 @@ Exhibit::Exhibit(ExhibitOptions options) {
     assets_ = std::make_unique<engine::AssetLibrary>();
     engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
     renderer_ = std::make_unique<engine::RenderSystem>(*engine_);
+    engine::audio::AudioSystemDef audioDef = engine::audio::DefaultAudioSystemDef();
+    audioDef.driver = options.audioDriver;
+    audio_ = std::make_unique<engine::audio::AudioSystem>(*engine_, std::move(audioDef));
     ui_ = std::make_unique<engine::ui::UiSystem>(*engine_);
     engine::ui::InstallUiRenderPass(*renderer_);
     engine::Display& display = renderer_->GetDisplay();
@@ -137,6 +141,7 @@ Exhibit::~Exhibit() {
     terminal_.reset();
     console_.reset();
     ui_.reset();
+    audio_.reset();
     renderer_.reset();
     engine_.reset();
     veltrane::extensions::inspector::GlobalConfig::SetResources(nullptr);

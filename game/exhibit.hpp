@@ -4,7 +4,8 @@
 // tests make one headless and step it.
 //
 // Start-up order: types are registered; the window opens (or the run goes
-// headless, saying why); the content loads; the console and its commands
+// headless, saying why); the sound output opens (none headless, which it
+// says once); the content loads; the console and its commands
 // come up; the main scene opens, whose AutoExecBootstrap runs the start-up
 // scripts before any other component is created; then a fixed seed is put
 // into the scene's game loop and the autoplayer joins the scene, both
@@ -28,6 +29,9 @@
 namespace engine {
 class AssetLibrary;
 class Engine;
+namespace audio {
+class AudioSystem;
+}
 class RenderSystem;
 namespace ui {
 class UiSystem;
@@ -57,6 +61,9 @@ struct ExhibitOptions {
     // anything (screenshots under a virtual display).
     bool exhibitMode = false;
     bool hiddenWindow = false;
+    // The SDL sound driver to open ("dummy" mixes without a sound card,
+    // "disk" into a file); empty lets SDL choose, and opens none headless.
+    std::string audioDriver;
     // Lines typed on standard input run in the console.
     bool terminalConsole = true;
     std::string mainScene = "main";
@@ -106,6 +113,7 @@ private:
     std::unique_ptr<engine::AssetLibrary> assets_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::RenderSystem> renderer_;
+    std::unique_ptr<engine::audio::AudioSystem> audio_;
     std::unique_ptr<engine::ui::UiSystem> ui_;
     std::unique_ptr<engine::console::Console> console_;
     std::unique_ptr<engine::console::TerminalConsole> terminal_;

@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libfreetype-dev fonts-dejavu-core glslang-dev glslang-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libvorbis-dev libogg-dev
   liblo-dev
   # visit records
   libsqlite3-dev

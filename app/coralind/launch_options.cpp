@@ -57,6 +57,7 @@ void Apply(SwitchId id, const std::string& value, LaunchOptions& options) {
         return;
     case SwitchId::Content: options.content = fs::path(value); return;
     case SwitchId::Screenshot: options.screenshot = fs::path(value); return;
+    case SwitchId::CaptureGuide: options.captureGuide = fs::path(value); return;
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace coralind {
 
-enum class SwitchId { Help, Version, Headless, Frames, Content, Exhibit, Screenshot, Seed, Autoplay, Turns };
+enum class SwitchId { Help, Version, Headless, Frames, Content, Exhibit, Screenshot, Seed, Autoplay, Turns, CaptureGuide };
 
 // One switch as --help lists it: its name, the value it takes ("" for
 // none) and what it does.
@@ -44,6 +44,7 @@ inline constexpr ExhibitSwitch kSwitches[] = {
      {"--screenshot", "FILE", "renders the frames of --frames (default 60) and writes the last to FILE"}},
     {SwitchId::Seed, {"--seed", "N", "every game starts from seed N, a whole number that may be negative"}},
     {SwitchId::Autoplay, {"--autoplay", "", "a built-in player presses the buttons; the log goes to standard output"}},
+    {SwitchId::CaptureGuide, {"--capture-guide", "DIR", "records the gameplay guide's clips from the game into DIR"}},
 };
 
 struct LaunchOptions {
@@ -57,6 +58,7 @@ struct LaunchOptions {
     std::optional<std::int32_t> seed;
     bool autoplay = false;
     std::optional<std::int64_t> turns;
+    std::optional<std::filesystem::path> captureGuide;
     std::vector<std::string> problems; // switches given wrongly, one message each
 };
 

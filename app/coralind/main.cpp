@@ -3,7 +3,9 @@
 // count of --frames or the turn count of --turns reached). With --autoplay
 // the log goes to standard output, so a run's record can be piped on.
 // --screenshot FILE renders --frames frames (60 by default) in a hidden
-// window and writes the last one as a PNG. --help lists every switch.
+// window and writes the last one as a PNG. --capture-guide DIR records the
+// gameplay guide's clips from the game itself (guide_capture.hpp). --help
+// lists every switch.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "engine/log/log.hpp"
 #include "foundation/commandline/command_line_arguments.hpp"
 #include "game/exhibit.hpp"
+#include "guide_capture.hpp"
 #include "launch_options.hpp"
 
 namespace {
@@ -69,7 +72,8 @@ int main(int argc, char** argv) {
 
     // A screenshot needs pixels: without a display server it draws on a
     // private Xvfb, which stops with this process.
-    const bool needsVirtualDisplay = options.screenshot && !options.headless && !coralind::DisplayAvailable();
+    const bool drawsPictures = options.screenshot || options.captureGuide;
+    const bool needsVirtualDisplay = drawsPictures && !options.headless && !coralind::DisplayAvailable();
     std::string why;
     const std::optional<engine::VirtualDisplay> virtualDisplay =
         needsVirtualDisplay ? engine::VirtualDisplay::Start(1920, 1080, why) : std::nullopt;
@@ -85,6 +89,20 @@ int main(int argc, char** argv) {
         engine::Log::Error(options.content ? fmt::format("The content folder '{}' does not exist.", options.content->string())
                                            : "No content folder found beside the program or in its installed share folder.");
         return 1;
+    }
+
+    if (options.captureGuide) {
+        try {
+            const auto outcome = coralind::CaptureGuideClips({.content = *content, .out = *options.captureGuide,
+                                                              .seed = options.seed.value_or(11)});
+            (outcome.written ? engine::Log::Info : engine::Log::Error)(outcome.message, nullptr);
+            engine::Log::Flush();
+            return outcome.written ? 0 : 1;
+        } catch (const std::exception& e) {
+            engine::Log::Error(fmt::format("The capture failed: {}", e.what()));
+            engine::Log::Flush();
+            return 1;
+        }
     }
 
     project::ExhibitOptions exhibitOptions;

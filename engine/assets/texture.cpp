@@ -70,6 +70,18 @@ void Texture::ReleasePixels() const noexcept {
     decoded_ = false;
 }
 
+void Texture::SwapPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (width < 0 || height < 0) throw ArgumentOutOfRangeError("width", std::to_string(width));
+    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw ArgumentError("The pixel data must hold width * height * 4 bytes.", "rgba");
+    width_ = width;
+    height_ = height;
+    pixels_.swap(rgba);
+    decoded_ = true;
+    fromFile_ = false;
+    ++version_;
+}
+
 const std::vector<std::uint8_t>& Texture::Pixels() const {
     if (decoded_) return pixels_;
     decoded_ = true;

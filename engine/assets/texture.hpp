@@ -34,6 +34,15 @@ public:
     void LoadFromFile(const std::string& path);
     // Replaces the pixels (RGBA, width * height * 4 bytes).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Replaces the pixels without copying or allocating: `rgba` (width *
+    // height * 4 bytes) becomes the picture and receives the old pixels,
+    // to be filled and swapped in again (a video's frame buffers). Throws
+    // ArgumentError ("rgba") for a buffer of the wrong size.
+    void SwapPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+    // A streamed picture changes often (a video frame): the renderer keeps
+    // one texture of its size, updates it in place and makes no mipmaps.
+    [[nodiscard]] bool IsStreamed() const noexcept { return streamed_; }
+    void SetStreamed(bool streamed) noexcept { streamed_ = streamed; }
 
     [[nodiscard]] int Width() const noexcept { return width_; }
     [[nodiscard]] int Height() const noexcept { return height_; }
@@ -66,6 +75,7 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = false;
     bool fromFile_ = false; // the pixels are the file's, not SetPixels'
+    bool streamed_ = false;
     std::uint64_t version_ = 1;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/engine_types.hpp"
 
 #include "engine/assets/asset.hpp"
+#include "engine/audio/audio_types.hpp"
+#include "engine/video/video_types.hpp"
 #include "engine/console/console_window.hpp"
 #include "engine/input/input_types.hpp"
 #include "engine/render/render_types.hpp"
@@ -29,6 +31,8 @@ void RegisterEngineTypes() {
     ui::RegisterUiTypes();
     RegisterRenderTypes();
     RegisterInputTypes();
+    audio::RegisterAudioTypes();
+    video::RegisterVideoTypes();
     console::RegisterConsoleTypes();
 }
 

@@ -177,8 +177,11 @@ void EventSystem::InjectPointerMove(int pointerId, glm::vec2 screenPosition) {
 void EventSystem::Release(PointerEvent& p, bool allowClick) {
     SceneObject* press = p.pressObject.Get();
     Send<PointerPressListener>(press, [&](PointerPressListener& l) { l.OnPointerReleased(p); });
-    if (allowClick && press && p.eligibleForClick && HandlerOf<PointerClickListener>(p.hitObject.Get()) == press)
+    if (allowClick && press && p.eligibleForClick && HandlerOf<PointerClickListener>(p.hitObject.Get()) == press) {
         Send<PointerClickListener>(press, [&](PointerClickListener& l) { l.OnPointerClicked(p); });
+        // The click may have destroyed what took it.
+        if (SceneObject* clicked = p.pressObject.Get()) ClickDelivered.Invoke(*clicked);
+    }
     if (p.dragging)
         Send<DragListener>(p.dragObject.Get(), [&](DragListener& l) { l.OnDragFinished(p); });
     p.pressed = false;

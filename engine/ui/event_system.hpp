@@ -29,6 +29,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/pointer_event.hpp"
 #include "engine/ui/raycast.hpp"
@@ -59,6 +60,10 @@ public:
     [[nodiscard]] const PointerEvent* Pointer(int pointerId) const noexcept;
     // Whether an interface graphic is under the pointer.
     [[nodiscard]] bool IsPointerOverInterface(int pointerId) const noexcept;
+
+    // Raised after every click, once the object that took it has heard it,
+    // with that object (an interface-wide click sound listens here).
+    Event<SceneObject&> ClickDelivered;
 
     // --- keyboard -------------------------------------------------------------
     void InjectText(std::string_view utf8);

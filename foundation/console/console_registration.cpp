@@ -1,7 +1,10 @@
 #include "foundation/console/console_registration.hpp"
 
 #include "engine/core/type_registry.hpp"
+#include "foundation/assets/standalone_asset_database_v2.hpp"
 #include "foundation/console/asset_catalogue_commands.hpp"
+#include "foundation/console/audio_commands.hpp"
+#include "foundation/console/audio_mixer_commands.hpp"
 #include "foundation/console/auto_exec_bootstrap.hpp"
 #include "foundation/console/build_info_commands.hpp"
 #include "foundation/console/config_commands.hpp"
@@ -21,11 +24,15 @@ namespace veltrane {
 
 void RegisterConsoleTypes() {
     engine::TypeRegistry::Instance().Register<extensions::console::AutoExecBootstrap>("veltrane::extensions::console");
+    // "AudioMixer.*" names its mixer through the catalogue.
+    extensions::inspector::StandaloneAssetDatabaseV2::CatalogueType<engine::audio::AudioMixer>();
 }
 
 void RegisterConsoleCommands(engine::console::Console& console) {
     using namespace extensions::console;
     console.Register<ConfigCommands>();
+    console.Register<AudioCommands>();
+    console.Register<AudioMixerCommands>();
     console.Register<Namespace>();
     console.Register<CursorCommands>();
     console.Register<GraphicsCommands>();

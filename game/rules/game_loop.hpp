@@ -131,6 +131,11 @@ public:
     veltrane::events::SingleEvent PopulationChangeEvent;
     // Part of the component's events; no rule raises it.
     veltrane::events::SingleEvent AbundanceChangeEvent;
+    // Sound cues: the die is rolled; the encounter summary opens (true for
+    // a success); the octopus has died.
+    veltrane::events::Event<> DiceRolledEvent;
+    veltrane::events::BooleanEvent EncounterOutcomeEvent;
+    veltrane::events::Event<> OctopusDiedEvent;
     // "Did you know?"; event, death and game-over pop-ups; the encounter
     // summary (a dialog carrying a PostEncounterWindow); the staff windows.
     engine::Ref<ui::PopupDialog> ScholarMessageWindow;

@@ -192,6 +192,7 @@ engine::FrameTask<void> GameLoop::PlayEncounterAsync(Turn& turn, const Animal& a
 
     const float difficulty = animal.GetDecisionDifficulty(*GameState, decision);
     const int roll = ::project::GameState::RollDice(1, 11);
+    DiceRolledEvent.Invoke();
     const float delta = static_cast<float>(roll) - difficulty;
     const bool success = delta >= 0.0f;
     float damage = static_cast<float>(roll) - std::clamp(difficulty, 0.0f, 10.0f);
@@ -244,6 +245,7 @@ engine::FrameTask<void> GameLoop::PlayEncounterAsync(Turn& turn, const Animal& a
             window->RollGotBar.SetValue(static_cast<float>(roll));
             window->SetDamage(-damage);
         };
+        EncounterOutcomeEvent.Invoke(success);
         (void)co_await summary->DisplayDialogAsync(title, body + additional, 20s, false, setup, token, "!Next");
     }
     ChatMessageEvent.Invoke(title + OnOneLine(additional));
@@ -298,6 +300,7 @@ void GameLoop::CleanUpCutscene(Turn& turn) {
 
 engine::FrameTask<void> GameLoop::DieAsync(engine::CancellationToken token) {
     Log(Coloured("You are dead", false));
+    OctopusDiedEvent.Invoke();
     ui::PopupDialog* popup = PopupWindow.Get();
     if (GameState->Population > 0.0f) {
         Log("Respawning as new octopus");

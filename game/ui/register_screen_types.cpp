@@ -6,6 +6,7 @@
 #include "game/ui/canvas_scaler_enhanced.hpp"
 #include "game/ui/console_command_runner.hpp"
 #include "game/ui/debug_toggle.hpp"
+#include "game/ui/gameplay_guide_button_manager.hpp"
 #include "game/ui/image_pixels_per_unit_setter.hpp"
 #include "game/ui/keyboard_padding.hpp"
 #include "game/ui/keycode_panel.hpp"
@@ -37,6 +38,7 @@ void RegisterScreenTypes() {
 
 void RegisterScreenCommands(engine::console::Console& console) {
     console.Register<screens::ui::Lockscreen>();
+    console.Register<screens::ui::gameplay_guide::GameplayGuideButtonManager>();
     console.Register<ui::CanvasScalerEnhanced>();
     console.Register<OnScreenKeyboard>();
 }

@@ -8,7 +8,8 @@
 // any content loads; calling it again does nothing more.
 //
 // RegisterScreenCommands adds their console commands: the lock screen's
-// ".TitleText", ".MessageText" and ".Passcode", the scaler's
+// ".TitleText", ".MessageText" and ".Passcode", the guide's ".FrameDelay"
+// and ".CurrentIndex", the scaler's
 // "CanvasScaler.ScaleFactor", "CanvasScaler.OverrideDpi" and
 // "CanvasScaler.OverrideDpiValue", and the keyboard's ".Area". Call it before
 // the start-up scripts run: a ".Passcode" line is masked in echoes and

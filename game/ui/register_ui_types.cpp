@@ -5,6 +5,7 @@
 #include "game/ui/content_feed_entry.hpp"
 #include "game/ui/decision_handler.hpp"
 #include "game/ui/fill_bar.hpp"
+#include "game/ui/gameplay_guide_button_manager.hpp"
 #include "game/ui/popup_dialog.hpp"
 #include "game/ui/post_encounter_window.hpp"
 #include "game/ui/ui_sprites.hpp"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     registry.Register<ui::FillBar>(ns);
     registry.Register<ui::RoundedRectSprite>(ns);
     registry.Register<ui::CircleSprite>(ns);
+    registry.Register<screens::ui::gameplay_guide::GameplayGuideButtonManager>("project::screens::ui::gameplay_guide");
 }
 
 } // namespace project

@@ -106,6 +106,7 @@ TEST(ExhibitWindowedTest, TheResetDialogShowsOverTheReefWithItsPanelAndTextInPla
     options.hiddenWindow = true;
     options.terminalConsole = false;
     options.seed = 7;
+    options.audioDriver = "dummy"; // the music plays, to no speaker
     project::Exhibit exhibit(options);
     if (exhibit.IsHeadless()) GTEST_SKIP() << "The virtual display " << display->Name() << " gave no OpenGL 3.3 window";
 

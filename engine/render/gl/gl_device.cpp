@@ -59,6 +59,8 @@ struct GpuTexture {
     std::uint64_t version = 0;
     std::size_t bytes = 0; // with its mipmaps
     std::int64_t lastUsed = 0;
+    glm::ivec2 size{0};
+    bool streamed = false;
 };
 
 // GPU copies of pictures and glyph pages not drawn for this many frames
@@ -268,6 +270,9 @@ private:
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    // Rows of a streamed picture turned upside down for upload; kept, so
+    // that a video frame costs no allocation.
+    std::vector<std::uint8_t> uploadRows_;
     std::unordered_map<std::uint64_t, GpuRenderTexture> renderTextures_;
     std::unordered_map<std::uint64_t, GpuProgram> programs_;
     std::unordered_map<std::uint64_t, GpuCoverage> coverage_;
@@ -374,20 +379,33 @@ GLuint GlDevice::TextureFor(const TextureRef& ref) {
         const std::vector<std::uint8_t>& pixels = texture->Pixels();
         const int w = texture->Width(), h = texture->Height();
         if (pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return 0;
+        const bool streamed = texture->IsStreamed();
         // Rows arrive top first; GL's first row is v = 0, the bottom (mesh.hpp), so upload them reversed.
-        std::vector<std::uint8_t> flipped(pixels.size());
+        // Streamed pictures share one kept buffer; others use one of their own, freed after.
+        std::vector<std::uint8_t> ownRows;
+        std::vector<std::uint8_t>& rows = streamed ? uploadRows_ : ownRows;
+        rows.resize(pixels.size());
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<std::size_t>(h - 1 - y) * row], &pixels[static_cast<std::size_t>(y) * row], row);
+            std::memcpy(&rows[static_cast<std::size_t>(h - 1 - y) * row], &pixels[static_cast<std::size_t>(y) * row], row);
+        const glm::ivec2 size(w, h);
+        const bool inPlace = gpu.texture && streamed && gpu.streamed && gpu.size == size;
         if (!gpu.texture) gpu.texture = MakeTexture();
         glBindTexture(GL_TEXTURE_2D, gpu.texture.Get());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (inPlace) {
+            // A video frame: the same storage, new pixels, no mipmaps to rebuild.
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+            if (!streamed) glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, streamed ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, streamed ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, streamed ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        }
+        gpu.size = size;
+        gpu.streamed = streamed;
         gpu.version = texture->Version();
         gpu.bytes = pixels.size() * 4 / 3;
         // The GPU has the picture now; its file gives it again should this copy be freed.
