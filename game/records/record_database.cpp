@@ -62,10 +62,9 @@ RecordDatabase::RecordDatabase(const std::filesystem::path& file, Mode mode, int
     }
     const int flags = mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     const int opened = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection_.reset(db_);
     if (opened != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
-        sqlite3_close(db_);
-        db_ = nullptr;
         throw RecordDatabaseError(fmt::format("{}: cannot open the records: {}", file.string(), reason), opened);
     }
     sqlite3_extended_result_codes(db_, 0);
@@ -84,7 +83,9 @@ RecordDatabase::RecordDatabase(const std::filesystem::path& file, Mode mode, int
     MigrateTo(schema);
 }
 
-RecordDatabase::~RecordDatabase() { sqlite3_close(db_); }
+RecordDatabase::~RecordDatabase() = default;
+
+void RecordDatabase::Closer::operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
 
 void RecordDatabase::Fail(int code, std::string_view doing) const {
     throw RecordDatabaseError(fmt::format("{}: {} failed: {}", file_.string(), doing, sqlite3_errmsg(db_)), code & 0xFF);

@@ -64,8 +64,14 @@ public:
 private:
     void MigrateTo(int to);
 
+    struct Closer {
+        void operator()(sqlite3* db) const noexcept;
+    };
+
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;
+    // Owned from the open on, so a constructor that fails after it still closes it.
+    std::unique_ptr<sqlite3, Closer> connection_;
+    sqlite3* db_ = nullptr; // connection_'s pointer, for the calls
 };
 
 // A prepared statement. Bind by 1-based index, Step until it returns false.

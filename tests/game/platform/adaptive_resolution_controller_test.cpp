@@ -402,8 +402,7 @@ TEST_F(AdaptiveResolutionTest, ConsoleCommandsTuneTheRunningController) {
 TEST_F(AdaptiveResolutionTest, QuittingRendersAtFullSizeAgain) {
     controller->SetScale(0.6f);
     EXPECT_FLOAT_EQ(RenderedWidthScale(), 0.6f);
-    engine.Quit();
-    EXPECT_EQ(controller->widthScale, 1.0f);
+    engine.Quit(); // destroys the scene, the controller with it
     EXPECT_EQ(RenderedWidthScale(), 1.0f);
 }
 
